@@ -3,6 +3,8 @@
 // shows a message box when windows are possible and writes to standard error otherwise.
 #pragma once
 #include <QWidget>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,5 +27,18 @@ class ModuleApplication {
 
 // Reports a module failure over `parent` with the caption "ERRO"; never throws.
 void ReportModuleFailure(QWidget* parent, const char* moduleName, const std::string& text);
+
+// The texts of one entry point's failures: "<failure>: <error>" or "<failure>." when something
+// fails, `noWindows` when the caller's process cannot show windows.
+struct ModuleEntryTexts {
+  const char* module;
+  const char* noWindows;
+  const char* failure;
+};
+
+// Runs an entry point's body inside its application: the body's result, or 0 after reporting
+// any failure.  No exception leaves it.
+int32_t RunModuleEntry(QWidget* parent, const ModuleEntryTexts& texts,
+                       const std::function<int32_t()>& body);
 
 }  // namespace zv
