@@ -22,15 +22,28 @@ bool ModuleApplication::Ready() const {
   return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
-void ReportModuleFailure(QWidget* parent, const char* moduleName, const std::string& text) {
+namespace {
+
+void Report(QWidget* parent, const char* moduleName, const std::string& text, const char* caption,
+            MsgIcon icon) {
   try {
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-      QtDialogs(parent).Message(text, "ERRO", MsgIcon::Error, MsgButtons::Ok);
+      QtDialogs(parent).Message(text, caption, icon, MsgButtons::Ok);
       return;
     }
   } catch (...) {
   }
   std::fprintf(stderr, "%s: %s\n", moduleName, text.c_str());
+}
+
+}  // namespace
+
+void ReportModuleFailure(QWidget* parent, const char* moduleName, const std::string& text) {
+  Report(parent, moduleName, text, "ERRO", MsgIcon::Error);
+}
+
+void ReportModuleNotice(QWidget* parent, const char* moduleName, const std::string& text) {
+  Report(parent, moduleName, text, "Informação", MsgIcon::Information);
 }
 
 int32_t RunModuleEntry(QWidget* parent, const ModuleEntryTexts& texts,

@@ -27,6 +27,9 @@ class ModuleApplication {
 
 // Reports a module failure over `parent` with the caption "ERRO"; never throws.
 void ReportModuleFailure(QWidget* parent, const char* moduleName, const std::string& text);
+// Tells the operator something a module did that needs no answer (caption "Informação");
+// never throws.
+void ReportModuleNotice(QWidget* parent, const char* moduleName, const std::string& text);
 
 // The texts of one entry point's failures: "<failure>: <error>" or "<failure>." when something
 // fails, `noWindows` when the caller's process cannot show windows.

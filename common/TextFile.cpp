@@ -143,9 +143,15 @@ std::string ParentDirectory(const std::string& path) {
   return path.substr(0, slash);
 }
 
-void WriteFileAtomic(const std::string& path, std::string_view bytes) {
+bool IsSymbolicLink(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+void WriteFileAtomic(const std::string& path, std::string_view bytes, Links links) {
+  if (links == Links::Refuse && IsSymbolicLink(path)) Fail("Will not write through", path, ELOOP);
   // A link stays a link: the file it names is the one rewritten.
-  const std::string target = FollowLinks(path);
+  const std::string target = links == Links::Follow ? FollowLinks(path) : path;
   struct stat old {};
   const bool replacing = ::stat(target.c_str(), &old) == 0;
   if (!replacing && errno != ENOENT) Fail("Cannot open", path, errno);  // a loop of links, say
@@ -175,9 +181,16 @@ bool CanCreateFilesIn(const std::string& dir) {
   return ::faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
-std::string ReadFileBytes(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::string ReadFileBytes(const std::string& path, Links links) {
+  // Outside data may also be a device or a pipe that never ends: only a plain file is read.
+  const int outside = links == Links::Refuse ? O_NOFOLLOW | O_NONBLOCK : 0;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | outside);
   if (fd < 0) Fail("Cannot open", path, errno);
+  struct stat st {};
+  if (outside && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    ::close(fd);
+    Fail("Cannot read", path, EINVAL);
+  }
   std::string content;
   char buffer[65536];
   for (;;) {

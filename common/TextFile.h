@@ -8,13 +8,21 @@
 
 namespace zv {
 
+// What a read or write does with a symbolic link at the path's last part.  Files of the
+// installation follow links (the package links its data directories in); files on a backup
+// medium or an imported file are outside data and refuse them, so a planted link can neither
+// make the program rewrite nor read a file it names.
+enum class Links { Follow, Refuse };
+
 // Writes the bytes as the whole new content of `path`: into a temporary file of its own in the
 // same directory, synced, renamed over the file, then the directory synced.  A reader or a
 // second writer sees the old content or a new one, never part of one.  A symbolic link is
 // kept and the file it names rewritten; a rewritten file keeps its permissions and, where this
 // process may keep it, its owner.  On failure the old file and no temporary file remain.
-// Throws IoError naming the file.
-void WriteFileAtomic(const std::string& path, std::string_view bytes);
+// With Links::Refuse a link at `path` is an IoError and nothing is written.  Throws IoError
+// naming the file.
+void WriteFileAtomic(const std::string& path, std::string_view bytes,
+                     Links links = Links::Follow);
 // Rewrites an existing file through the file itself, for a file that may be written in a
 // directory where no file may be created (no temporary file, no rename).  Not atomic: a crash
 // part-way leaves part of the content, so it is only for where WriteFileAtomic cannot work.
@@ -23,8 +31,10 @@ void WriteFileInPlace(const std::string& path, std::string_view bytes);
 // True when this process may create and rename files in `dir`.
 bool CanCreateFilesIn(const std::string& dir);
 // Reads a whole file.  Throws IoError naming the file (a missing file, a directory, a read
-// error).
-std::string ReadFileBytes(const std::string& path);
+// error; with Links::Refuse, a symbolic link).
+std::string ReadFileBytes(const std::string& path, Links links = Links::Follow);
+// True when `path` itself is a symbolic link (whatever it names, if anything).
+bool IsSymbolicLink(const std::string& path);
 // The file a chain of symbolic links ends at (`path` itself when it is no link).
 std::string FollowLinks(const std::string& path);
 // The directory part of a path ("." for a bare name).

@@ -34,6 +34,8 @@ std::vector<std::string> Executa(const std::string& servidor, const Credenciais&
     IXpbBuilder* anexo = util->getXpbBuilder(&st, IXpbBuilder::SPB_ATTACH, nullptr, 0);
     anexo->insertString(&st, isc_spb_user_name, login.usuario.c_str());
     anexo->insertString(&st, isc_spb_password, login.senha.c_str());
+    // Paths are handed over as they are on this system, UTF-8 ("Calibração", "/media/mídia").
+    anexo->insertTag(&st, isc_spb_utf8_filename);
     const auto spbAnexo = Buffer(anexo, st);
     const std::string gerente = servidor.empty() ? "service_mgr" : servidor + ":service_mgr";
     servico = Master()->getDispatcher()->attachServiceManager(
@@ -90,8 +92,8 @@ std::vector<std::string> BackupBanco(const std::string& nome, const std::string&
   const NomeBanco banco = DivideNome(nome);
   return Executa(banco.servidor, login, [&](IXpbBuilder* spb, Status& st) {
     spb->insertTag(&st, isc_action_svc_backup);
-    spb->insertString(&st, isc_spb_dbname, Utf8ToCp1252(banco.caminho).c_str());
-    spb->insertString(&st, isc_spb_bkp_file, Utf8ToCp1252(arquivoBackup).c_str());
+    spb->insertString(&st, isc_spb_dbname, banco.caminho.c_str());
+    spb->insertString(&st, isc_spb_bkp_file, arquivoBackup.c_str());
     spb->insertTag(&st, isc_spb_verbose);
   });
 }
@@ -101,8 +103,8 @@ std::vector<std::string> RestauraBanco(const std::string& arquivoBackup,
   const NomeBanco banco = DivideNome(novoBanco);
   return Executa(banco.servidor, login, [&](IXpbBuilder* spb, Status& st) {
     spb->insertTag(&st, isc_action_svc_restore);
-    spb->insertString(&st, isc_spb_bkp_file, Utf8ToCp1252(arquivoBackup).c_str());
-    spb->insertString(&st, isc_spb_dbname, Utf8ToCp1252(banco.caminho).c_str());
+    spb->insertString(&st, isc_spb_bkp_file, arquivoBackup.c_str());
+    spb->insertString(&st, isc_spb_dbname, banco.caminho.c_str());
     spb->insertInt(&st, isc_spb_options, isc_spb_res_create);
     spb->insertTag(&st, isc_spb_verbose);
   });

@@ -64,15 +64,24 @@ class TfrmBackup {
     std::vector<std::string> nomes;
     std::vector<int> codigos;  // the items of the list, in list order
   };
+  struct CopiaDoBanco {
+    bool copiado = false;
+    std::string motivo;  // why not, for the operator
+  };
+  bool PastasAcessiveis();
   Lista ListaExames(std::vector<std::string>& log);
   Lista ListaLaudos(std::vector<std::string>& log);
+  int MaiorCodigo(const char* tabela);
+  std::string CaminhoLog(const char* arquivo) const;
   void GravaLog(const std::vector<std::string>& log, const char* arquivo);
-  void MarcaItens(const Lista& exames, const std::vector<std::string>& marcasExames,
-                  const Lista& laudos, const std::vector<std::string>& marcasLaudos);
+  int MarcaItens(const Lista& exames, const std::vector<std::string>& marcasExames,
+                 const Lista& laudos, const std::vector<std::string>& marcasLaudos);
   // False when the backup must end.
-  bool VerificaEspaco();
+  bool VerificaEspaco(uintmax_t bytesDosItens);
   bool NovaMidia();
-  bool CopiaBanco();
+  bool MidiaComBackups() const;
+  CopiaDoBanco CopiaBanco();
+  std::string CopiaContadores();
   int OutrasConexoes();
   bool RestauraBancoDeDados(const std::string& copia);
   std::string Ini(const char* key, const std::string& padrao) const;

@@ -47,6 +47,19 @@ int32_t Falha(void* handle, const std::string& texto) {
   return -1;
 }
 
+// The workstation's files a restore kept aside, named for the operator (the first ones, when
+// there are many).
+std::string ListaGuardados(const std::vector<std::string>& guardados) {
+  constexpr size_t kMostrados = 15;
+  std::string texto = std::to_string(guardados.size()) +
+                      " arquivo(s) desta estação eram diferentes dos do backup e foram "
+                      "guardados com outro nome antes da restauração:";
+  for (size_t i = 0; i < guardados.size() && i < kMostrados; ++i) texto += "\n" + guardados[i];
+  if (guardados.size() > kMostrados)
+    texto += "\n... e mais " + std::to_string(guardados.size() - kMostrados) + ".";
+  return texto;
+}
+
 }  // namespace
 }  // namespace backup
 
@@ -65,11 +78,14 @@ BACKUP_EXPORT int32_t CriarBackup(void* Handle, TZVStream* ListaExames, TZVStrea
                                   const char* DirExames, const char* DirLaudos) {
   try {
     const std::vector<std::string> exames = Linhas(ListaExames), laudos = Linhas(ListaLaudos);
+    const Configuracao config = LeConfiguracao(DiretorioDoModulo());
+    // Even with nothing to copy the host goes on to put the database on the medium.
+    ExigeMidia(config, Uso::Gravar);
     if (exames.empty() && laudos.empty()) return 0;
     if (!DirExames || !DirLaudos)
       return Falha(Handle, "Diretórios de exames e laudos não informados.");
-    const ResultadoBackup r = CriaBackup(LeConfiguracao(DiretorioDoModulo()), exames, laudos,
-                                         DirExames, DirLaudos, zv::DateTime::Now());
+    const ResultadoBackup r =
+        CriaBackup(config, exames, laudos, DirExames, DirLaudos, zv::DateTime::Now());
     Escreve(ResultadoExames, r.marcasExames);
     Escreve(ResultadoLaudos, r.marcasLaudos);
     if (r.itensCopiados == 0)
@@ -92,6 +108,8 @@ BACKUP_EXPORT int32_t RestaurarBackup(void* Handle, const char* DirExames, const
       return Falha(Handle, "Diretórios de exames e laudos não informados.");
     const ResultadoRestauracao r =
         RestauraBackup(LeConfiguracao(DiretorioDoModulo()), DirExames, DirLaudos);
+    if (!r.guardados.empty())
+      zv::ReportModuleNotice(static_cast<QWidget*>(Handle), kModulo, ListaGuardados(r.guardados));
     if (r.falhas > 0)
       return Falha(Handle, std::to_string(r.falhas) +
                                " arquivo(s) do backup não puderam ser restaurados.\n" +

@@ -23,6 +23,7 @@ constexpr char kSecao[] = "BACKUP";
 constexpr char kCatalogo[] = "Backups.txt";
 constexpr char kExames[] = "Exames";
 constexpr char kLaudos[] = "Laudos";
+constexpr char kSufixoGuardado[] = ".antes-da-restauracao";
 
 int LeInteiro(const std::string& ini, const char* chave, int padrao) {
   const auto texto = zv::ReadProfileString(ini, kSecao, chave);
@@ -53,10 +54,6 @@ struct timespec Modificacao(const std::string& caminho) {
   return st.st_mtim;
 }
 
-bool MaisNovo(const struct timespec& a, const struct timespec& b) {
-  return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
-}
-
 uint64_t EspacoLivre(const std::string& dir) {
   struct statvfs sv {};
   if (::statvfs(dir.c_str(), &sv) != 0) return 0;
@@ -71,16 +68,39 @@ uint64_t TamanhoDaArvore(const std::string& dir) {
   return total;
 }
 
-// Copies one file through a temporary file and a rename, gives the copy the source's
-// modification time and reads it back.  Throws zv::IoError naming what failed; a copy that
-// does not read back equal is removed.
+// Creates the directories of `relativo` below the medium's `raiz` and returns the file's path.
+// The medium is outside data: a directory on the way that is a symbolic link (or no directory)
+// is refused, so a planted link cannot send a copy anywhere else.
+std::string CaminhoNoMeio(const std::string& raiz, const std::string& relativo) {
+  const auto exigePasta = [](const std::string& pasta) {
+    struct stat st {};
+    if (::lstat(pasta.c_str(), &st) != 0)
+      zv::ForceDirectories(pasta);
+    else if (!S_ISDIR(st.st_mode))
+      throw zv::IoError("O meio de backup tem um atalho ou arquivo no lugar da pasta \"" + pasta +
+                        "\": nada foi gravado nela");
+  };
+  // The folder itself ("Exames"), then each folder of the relative name.
+  std::string pasta = raiz;
+  exigePasta(pasta);
+  size_t inicio = 0;
+  for (size_t barra; (barra = relativo.find('/', inicio)) != std::string::npos; inicio = barra + 1) {
+    pasta = zv::JoinPath(pasta, relativo.substr(inicio, barra - inicio));
+    exigePasta(pasta);
+  }
+  return zv::JoinPath(pasta, relativo.substr(inicio));
+}
+
+// Writes one file through a temporary file and a rename (never through a link at `destino`),
+// gives it the modification time of `origem` and reads it back.  Throws zv::IoError naming
+// what failed; a copy that does not read back equal is removed.
 void CopiaConferida(const std::string& origem, const std::string& destino,
-                    const std::string& conteudo) {
+                    const std::string& conteudo, zv::Links linksDestino) {
   zv::ForceDirectories(zv::ParentDirectory(destino));
-  zv::WriteFileAtomic(destino, conteudo);
+  zv::WriteFileAtomic(destino, conteudo, linksDestino);
   const struct timespec tempos[2] = {{0, UTIME_OMIT}, Modificacao(origem)};
-  ::utimensat(AT_FDCWD, destino.c_str(), tempos, 0);
-  if (zv::ReadFileBytes(destino) != conteudo) {
+  ::utimensat(AT_FDCWD, destino.c_str(), tempos, AT_SYMLINK_NOFOLLOW);
+  if (zv::ReadFileBytes(destino, zv::Links::Refuse) != conteudo) {
     std::remove(destino.c_str());
     throw zv::IoError("The copy \"" + destino + "\" does not match its source");
   }
@@ -123,7 +143,7 @@ int CopiaItem(const std::vector<std::string>& nomes, const std::string& dirOrige
     for (const std::string& nome : nomes) {
       const auto relativo = NomeRelativo(nome);
       if (!relativo) throw zv::IoError("Nome de arquivo inválido na lista: \"" + nome + "\"");
-      Copia c{zv::JoinPath(dirOrigem, *relativo), zv::JoinPath(dirDestino, *relativo), {}};
+      Copia c{zv::JoinPath(dirOrigem, *relativo), CaminhoNoMeio(dirDestino, *relativo), {}};
       if (!zv::FileExists(c.origem)) continue;
       c.conteudo = zv::ReadFileBytes(c.origem);
       total += c.conteudo.size();
@@ -133,7 +153,7 @@ int CopiaItem(const std::vector<std::string>& nomes, const std::string& dirOrige
     espaco.Reserva(total, nomes.front());
     for (const Copia& c : copias) {
       if (!zv::FileExists(c.destino)) novos.push_back(c.destino);
-      CopiaConferida(c.origem, c.destino, c.conteudo);
+      CopiaConferida(c.origem, c.destino, c.conteudo, zv::Links::Refuse);
     }
   } catch (const std::exception& e) {
     for (const std::string& n : novos) std::remove(n.c_str());
@@ -149,18 +169,38 @@ struct EntradaCatalogo {
   int exames = 0, laudos = 0;
 };
 
+// A backup's number fits the five digits of the marks.
+constexpr int kMaiorNumeroBackup = 99999;
+
+std::vector<std::string> Campos(const std::string& linha) {
+  std::vector<std::string> campos;
+  size_t inicio = 0;
+  for (size_t fim; (fim = linha.find(';', inicio)) != std::string::npos; inicio = fim + 1)
+    campos.push_back(linha.substr(inicio, fim - inicio));
+  campos.push_back(linha.substr(inicio));
+  return campos;
+}
+
+// The medium's catalogue, one entry per backup, oldest first.  The medium is outside data: a
+// link in place of the catalogue, a number out of range or out of order is refused rather
+// than trusted, since every mark of the next backup is made from it.
 std::vector<EntradaCatalogo> LeCatalogo(const std::string& dirMidia) {
   std::vector<EntradaCatalogo> entradas;
   const std::string arquivo = zv::JoinPath(dirMidia, kCatalogo);
-  if (!zv::FileExists(arquivo)) return entradas;
-  for (const std::string& linha : zv::ReadTextLines(arquivo)) {
+  if (!zv::FileExists(arquivo) && !zv::IsSymbolicLink(arquivo)) return entradas;
+  const auto linhas = zv::DecodeLines(zv::ReadFileBytes(arquivo, zv::Links::Refuse));
+  for (size_t i = 0; i < linhas.size(); ++i) {
+    const auto campos = Campos(linhas[i]);
+    if (linhas[i].empty()) continue;
     EntradaCatalogo e;
-    char quando[32] = {};
-    if (std::sscanf(linha.c_str(), "%d;%31[^;];%d;%d", &e.numero, quando, &e.exames, &e.laudos) ==
-        4) {
-      e.quando = quando;
-      entradas.push_back(e);
-    }
+    const int anterior = entradas.empty() ? 0 : entradas.back().numero;
+    if (campos.size() < 4 || !zv::TryStrToInt(campos[0], e.numero) ||
+        !zv::TryStrToInt(campos[2], e.exames) || !zv::TryStrToInt(campos[3], e.laudos) ||
+        e.numero <= anterior || e.numero > kMaiorNumeroBackup || e.exames < 0 || e.laudos < 0)
+      throw zv::IoError("O catálogo do meio (" + arquivo + ") está danificado na linha " +
+                        std::to_string(i + 1) + ": \"" + linhas[i] + "\"");
+    e.quando = campos[1];
+    entradas.push_back(e);
   }
   return entradas;
 }
@@ -185,12 +225,48 @@ void AtualizaContadores(const Configuracao& config, const ResultadoBackup& r, in
   soma("NumExamGeral", examesMarcados);
 }
 
-void ExigeMidia(const Configuracao& config) {
-  if (!zv::DirectoryExists(config.dirMidia))
-    throw zv::IoError("O meio de backup não está disponível: " + config.dirMidia);
+// A directory that is the mount point of a file system of its own.
+bool PontoDeMontagem(const std::string& dir) {
+  struct stat proprio {}, pai {};
+  if (::stat(dir.c_str(), &proprio) != 0 || ::stat((dir + "/..").c_str(), &pai) != 0)
+    return false;
+  return proprio.st_dev != pai.st_dev || proprio.st_ino == pai.st_ino;
 }
 
-// Copies the medium's files of `subdir` back into `dirDestino`.
+bool PastaVazia(const std::string& dir) {
+  std::error_code erro;
+  return fs::directory_iterator(dir, erro) == fs::directory_iterator();
+}
+
+}  // namespace
+
+void ExigeMidia(const Configuracao& config, Uso uso) {
+  if (!zv::DirectoryExists(config.dirMidia))
+    throw zv::IoError("O meio de backup não está disponível: " + config.dirMidia);
+  // A removed disk leaves its mount point behind as an empty directory of the workstation's
+  // own disk: a backup there would only seem to be on the medium.
+  if (config.meioRemovivel && !PontoDeMontagem(config.dirMidia) && PastaVazia(config.dirMidia))
+    throw zv::IoError("O meio de backup não está montado (a pasta " + config.dirMidia +
+                      " está vazia e pertence ao disco desta estação). Insira o disco e tente "
+                      "novamente.");
+  if (uso == Uso::Gravar && !zv::CanCreateFilesIn(config.dirMidia))
+    throw zv::IoError("O meio de backup não aceita gravação: " + config.dirMidia);
+}
+
+namespace {
+
+// A name beside `arquivo` for the workstation's own copy that a restore replaces; an earlier
+// one is never overwritten.
+std::string NomeGuardado(const std::string& arquivo) {
+  const std::string base = arquivo + kSufixoGuardado;
+  std::string nome = base;
+  for (int n = 2; fs::exists(fs::symlink_status(nome)); ++n) nome = base + "." + std::to_string(n);
+  return nome;
+}
+
+// Copies the medium's files of `subdir` back into `dirDestino`.  A workstation file that
+// differs from the medium's is first renamed aside (NomeGuardado), so the restore the
+// operator asked for replaces it and still loses nothing.
 void RestauraPasta(const std::string& dirMidia, const char* subdir, const std::string& dirDestino,
                    ResultadoRestauracao& r) {
   const fs::path raiz = fs::path(dirMidia) / subdir;
@@ -204,13 +280,17 @@ void RestauraPasta(const std::string& dirMidia, const char* subdir, const std::s
     const std::string destino =
         zv::JoinPath(dirDestino, fs::relative(it->path(), raiz, erro).string());
     try {
-      const std::string conteudo = zv::ReadFileBytes(origem);
-      if (zv::FileExists(destino) && (MaisNovo(Modificacao(destino), Modificacao(origem)) ||
-                                      zv::ReadFileBytes(destino) == conteudo)) {
-        ++r.mantidos;
-        continue;
+      const std::string conteudo = zv::ReadFileBytes(origem, zv::Links::Refuse);
+      if (zv::FileExists(destino)) {
+        if (zv::ReadFileBytes(destino) == conteudo) {
+          ++r.mantidos;
+          continue;
+        }
+        const std::string guardado = NomeGuardado(destino);
+        fs::rename(destino, guardado);
+        r.guardados.push_back(guardado);
       }
-      CopiaConferida(origem, destino, conteudo);
+      CopiaConferida(origem, destino, conteudo, zv::Links::Follow);
       ++r.restaurados;
     } catch (const std::exception& e) {
       if (r.primeiraFalha.empty()) r.primeiraFalha = e.what();
@@ -229,6 +309,12 @@ std::string Preenchido(int valor, int digitos) {
 
 }  // namespace
 
+bool PastaDeDiscosRemoviveis(const std::string& dir) {
+  for (const char* raiz : {"/media/", "/run/media/", "/mnt/"})
+    if (dir.rfind(raiz, 0) == 0) return true;
+  return false;
+}
+
 Configuracao LeConfiguracao(const std::string& dirModulo) {
   Configuracao c;
   c.arquivoIni = zv::JoinPath(dirModulo, "BackUp.ini");
@@ -238,6 +324,7 @@ Configuracao LeConfiguracao(const std::string& dirModulo) {
   c.capacidadeBytes =
       static_cast<uint64_t>(std::max(0, LeInteiro(c.arquivoIni, "CapacidadeKB", 0))) * 1024;
   c.disco = std::clamp(LeInteiro(c.arquivoIni, "DiscoAtual", 0), 0, 9999);
+  c.meioRemovivel = LeInteiro(c.arquivoIni, "MeioRemovivel", PastaDeDiscosRemoviveis(c.dirMidia)) != 0;
   return c;
 }
 
@@ -262,10 +349,13 @@ std::vector<std::vector<std::string>> AgrupaExames(const std::vector<std::string
 ResultadoBackup CriaBackup(const Configuracao& config, const std::vector<std::string>& exames,
                            const std::vector<std::string>& laudos, const std::string& dirExames,
                            const std::string& dirLaudos, const zv::DateTime& agora) {
-  ExigeMidia(config);
+  ExigeMidia(config, Uso::Gravar);
   const auto catalogo = LeCatalogo(config.dirMidia);
   ResultadoBackup r;
   r.numero = catalogo.empty() ? 1 : catalogo.back().numero + 1;
+  if (r.numero > kMaiorNumeroBackup)
+    throw zv::IoError("O meio já guarda " + std::to_string(kMaiorNumeroBackup) +
+                      " backups: use um novo meio.");
   const std::string marca = Marca(config.disco, r.numero);
   Espaco espaco(config);
   int arquivosExames = 0, arquivosLaudos = 0;
@@ -299,7 +389,8 @@ ResultadoBackup CriaBackup(const Configuracao& config, const std::vector<std::st
   };
   linhas.push_back(std::to_string(r.numero) + ";" + quando + ";" + marcados(r.marcasExames) + ";" +
                    marcados(r.marcasLaudos));
-  zv::WriteTextLines(zv::JoinPath(config.dirMidia, kCatalogo), linhas);
+  zv::WriteFileAtomic(zv::JoinPath(config.dirMidia, kCatalogo), zv::EncodeLines(linhas),
+                      zv::Links::Refuse);
   // The copies are on the medium and checked: a settings file that cannot be written must not
   // cost the items their marks.
   try {
@@ -311,7 +402,7 @@ ResultadoBackup CriaBackup(const Configuracao& config, const std::vector<std::st
 
 ResultadoRestauracao RestauraBackup(const Configuracao& config, const std::string& dirExames,
                                     const std::string& dirLaudos) {
-  ExigeMidia(config);
+  ExigeMidia(config, Uso::Ler);
   if (LeCatalogo(config.dirMidia).empty())
     throw zv::IoError("O meio de backup não contém nenhum backup: " + config.dirMidia);
   ResultadoRestauracao r;
@@ -322,14 +413,21 @@ ResultadoRestauracao RestauraBackup(const Configuracao& config, const std::strin
 
 std::vector<std::string> Descricao(const Configuracao& config) {
   const bool presente = zv::DirectoryExists(config.dirMidia);
-  const auto catalogo = presente ? LeCatalogo(config.dirMidia) : std::vector<EntradaCatalogo>{};
+  std::vector<EntradaCatalogo> catalogo;
+  std::string danificado;
+  try {
+    if (presente) catalogo = LeCatalogo(config.dirMidia);
+  } catch (const zv::IoError& e) {
+    danificado = e.what();
+  }
   std::string ultimo = zv::ReadProfileString(config.arquivoIni, kSecao, "UltBkp").value_or("");
   if (ultimo.size() < 10) ultimo = catalogo.empty() ? kSemBackup : catalogo.back().quando;
   std::vector<std::string> linhas = {
       "Backup de exames e laudos", "Diretório do meio: " + config.dirMidia,
       "Rótulo do meio: ZVBK" + Preenchido(config.disco, 4),
-      !presente ? "Meio de backup não encontrado."
-                : "Backups neste meio: " + std::to_string(catalogo.size()),
+      !presente             ? "Meio de backup não encontrado."
+      : !danificado.empty() ? "Catálogo do meio danificado: nenhum backup será feito nele."
+                            : "Backups neste meio: " + std::to_string(catalogo.size()),
       catalogo.empty() ? "Nenhum backup neste meio."
                        : "Último backup: nº " + std::to_string(catalogo.back().numero) + ", " +
                              std::to_string(catalogo.back().exames) + " exame(s), " +

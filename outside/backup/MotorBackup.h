@@ -7,11 +7,15 @@
 //                                      "number;dd/MM/yyyy HH:mm:ss;exams;reports;files"
 // Every copy goes through a temporary file and a rename, keeps the source's modification time
 // and is read back and compared before its item is marked.  The medium accumulates the
-// increments, so restoring brings back every file it holds.
+// increments, so restoring brings back every file it holds.  The medium is outside data: no
+// symbolic link on it is followed, and the catalogue's numbers are checked before use.
 //
 // The engine's settings and counters live in section BACKUP of "BackUp.ini" beside the module:
 //   DirMidia      the medium directory (default "Backup" beside the module; relative to it)
 //   CapacidadeKB  the medium's capacity in kilobytes (0: only the file system's free space)
+//   MeioRemovivel 1: the medium is a removable disk's mount point, and an empty directory
+//                 that is no mount point (the disk was removed) is refused; by default 1 for
+//                 a directory under /media, /run/media or /mnt
 //   DiscoAtual    the medium's number (kept by the host), used in the marks and the label
 // and the counters it maintains: UltBkp, UltDsk, ArquivoAtual, NumArquivos, NumArquivosLau,
 // NumExamDisco, NumLauDisco, ArquivosGeral, NumExamGeral.
@@ -34,10 +38,19 @@ struct Configuracao {
   std::string dirMidia;
   uint64_t capacidadeBytes = 0;  // 0: no limit of its own
   int disco = 0;                 // DiscoAtual, 0..9999
+  bool meioRemovivel = false;
 };
+
+// True for a directory where the system mounts removable disks.
+bool PastaDeDiscosRemoviveis(const std::string& dir);
 
 // Reads the settings of BackUp.ini in `dirModulo`; missing keys take their defaults.
 Configuracao LeConfiguracao(const std::string& dirModulo);
+
+// Throws zv::IoError, with a message for the operator, unless the medium is there (a removed
+// disk's empty mount point is not) and, to write on it, can be written.
+enum class Uso { Ler, Gravar };
+void ExigeMidia(const Configuracao& config, Uso uso);
 
 // The mark of the items of a backup: the medium's number, "/" and the backup's number,
 // "0001/00012", ten characters.
@@ -56,7 +69,8 @@ struct ResultadoBackup {
 // the medium.  The exam list holds the files of each exam on consecutive lines (the names that
 // differ only in the letter before ".txt"); each report has one line.  An item is marked when
 // at least one of its files exists and every existing file was copied and checked.  Throws
-// zv::IoError when the medium is not there.
+// zv::IoError when the medium is not there, is a removed disk's empty mount point, cannot be
+// written, or its catalogue is damaged or full (99999 backups).
 ResultadoBackup CriaBackup(const Configuracao& config, const std::vector<std::string>& exames,
                            const std::vector<std::string>& laudos, const std::string& dirExames,
                            const std::string& dirLaudos, const zv::DateTime& agora);
@@ -66,14 +80,17 @@ std::vector<std::vector<std::string>> AgrupaExames(const std::vector<std::string
 
 struct ResultadoRestauracao {
   int restaurados = 0;  // files copied back
-  int mantidos = 0;     // files left as they were: same content or newer on the workstation
+  int mantidos = 0;     // files already equal to the medium's
   int falhas = 0;
   std::string primeiraFalha;
+  // The workstation's files that differed from the medium's, kept under a new name
+  // ("0034a.txt.antes-da-restauracao") before the medium's copy took their place.
+  std::vector<std::string> guardados;
 };
 
-// Copies every exam and report file of the medium back, never over a file of the workstation
-// that is newer than the medium's copy.  Throws zv::IoError when the medium is not there or
-// holds no backup.
+// Copies every exam and report file of the medium back over the workstation's; a file of the
+// workstation that differs is kept aside first.  Throws zv::IoError when the medium is not
+// there or holds no backup.
 ResultadoRestauracao RestauraBackup(const Configuracao& config, const std::string& dirExames,
                                     const std::string& dirLaudos);
 

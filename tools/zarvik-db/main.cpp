@@ -9,12 +9,19 @@
 //   zarvik-db grant HOST:/PATH/DATABASE.GDB
 //                                        grants the workstations' user the host's rights on
 //                                        one more database of the server.
+//   zarvik-db backup DATABASE BACKUP.FBK
+//                                        a consistent copy of the database through the
+//                                        engine's backup service, as the administrator (for a
+//                                        server: BACKUP.FBK is a path on the server, written
+//                                        by the server).  Workstations may not make this copy
+//                                        of a server's database: schedule this on the server.
 // PATH may also be "host:/path" to have a Firebird server create it.  The server's
 // administrator login comes from ZV_DB_USER and ZV_DB_PASSWORD (default sysdba and the
 // workstation's second password).
 #include <termios.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +30,7 @@
 #include <string>
 
 #include "DatabaseFile.h"
+#include "FbServices.h"
 #include "ServerLogin.h"
 #include "ServerUsers.h"
 
@@ -32,7 +40,8 @@ int Usage() {
   std::fprintf(stderr,
                "uso: zarvik-db create CAMINHO/DATABASE.GDB\n"
                "     zarvik-db user SERVIDOR:/CAMINHO/DATABASE.GDB [--password-file ARQUIVO]\n"
-               "     zarvik-db grant SERVIDOR:/CAMINHO/DATABASE.GDB\n");
+               "     zarvik-db grant SERVIDOR:/CAMINHO/DATABASE.GDB\n"
+               "     zarvik-db backup [SERVIDOR:]/CAMINHO/DATABASE.GDB ARQUIVO.FBK\n");
   return 2;
 }
 
@@ -93,6 +102,10 @@ int Run(int argc, char** argv) {
     RequireServer(database);
     zv::data::GrantHostRights(database, Admin(), zv::data::kServerUser);
     std::printf("Permissões de %s concedidas em %s\n", zv::data::kServerUser, database.c_str());
+  } else if (command == "backup" && argc == 4) {
+    const zv::data::AdminLogin admin = Admin();
+    zv::fb::BackupBanco(database, argv[3], {admin.user, admin.password});
+    std::printf("Cópia do banco de dados gravada: %s\n", argv[3]);
   } else {
     return Usage();
   }
@@ -102,10 +115,19 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Paths reach the engine as UTF-8 ("Clínica/DATABASE.GDB"); the engine converts them with the
+  // locale's character set, which must then be UTF-8 as the workstation's own is.
+  const char* locale = std::setlocale(LC_CTYPE, "");
+  if (!locale || !std::strcmp(locale, "C") || !std::strcmp(locale, "POSIX"))
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+  int status = 1;
   try {
-    return Run(argc, argv);
+    status = Run(argc, argv);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "zarvik-db: %s\n", e.what());
-    return 1;
   }
+  // The embedded engine's threads outlive a finished service and may fault while the program's
+  // static objects are torn down: the work is done and said, so the program ends here.
+  std::fflush(nullptr);
+  std::_Exit(status);
 }

@@ -1,10 +1,15 @@
 // The backup window with the real backup module: a backup taken while another connection keeps
-// writing exams, restored into a fresh installation, gives back every backed-up exam row and
-// file byte for byte, and the restored database validates.
+// writing exams ends, deletes nothing, and restored into a fresh installation gives back every
+// backed-up exam row and file byte for byte, and the restored database validates; a full medium
+// that the operator offers to "format" keeps every item marked on it.
 #include <gtest/gtest.h>
 
 #include <QProcess>
 #include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
 #include <thread>
 
 #include "FakeFormView.h"
@@ -27,6 +32,7 @@ struct Estacao {
   TBIniSettings settings{m.dialogs, root.path(), root / "fixed"};
   TZVRecords records;
   test::FakeFormView view;
+  int medico = 0;
 
   explicit Estacao(const std::string& midia) {
     WriteFileAtomic(root / "Backup.so", ReadFileBytes(test::BinDir() + "/Backup.so"));
@@ -40,14 +46,27 @@ struct Estacao {
     records.SetText(records.Paths.DirBancoDados, m.db.Dir());
     records.SetText(records.Paths.ModBackup, root / "Backup.so");
   }
-  std::unique_ptr<TfrmBackup> Janela() {
+  std::unique_ptr<TfrmBackup> Janela(std::function<uintmax_t(const std::string&)> livre = EspacoLivre) {
     auto w = std::make_unique<TfrmBackup>(
         view, m.dialogs,
-        ContextoBackup{
-            settings, records, *m.dm, root / "BackUp.ini", {m.dm->User(), m.dm->Password()}});
+        ContextoBackup{settings,
+                       records,
+                       *m.dm,
+                       root / "BackUp.ini",
+                       {m.dm->User(), m.dm->Password()},
+                       nullptr,
+                       std::move(livre)});
     w->FormCreate();
     w->FormShow();
     return w;
+  }
+  int Paciente() {
+    data::TDMedicos(*m.dm).InsereMedico({.nome = "Dra. Prado"});
+    data::TDPacientes(*m.dm).InserePaciente({.nome = "Ana"}, DateTime{2024, 1, 2}, 0);
+    medico = data::TDMedicos(*m.dm).CodigoDoMedico("Dra. Prado");
+    const int pac = data::TDPacientes(*m.dm).CodigoDoPaciente("Ana");
+    ForceDirectories(root / ("Exames/" + std::to_string(pac)));
+    return pac;
   }
   // Exam code -> backup mark.
   std::map<int, std::string> Exames() {
@@ -79,15 +98,49 @@ int Executa(const QString& programa, const QStringList& args, QString* saida = n
   return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
+// Gives the backup `limite` to return; past it the test program ends with a failure, since a
+// walk that never ends would otherwise hold the whole test run.
+class Prazo {
+ public:
+  explicit Prazo(std::chrono::seconds limite)
+      : vigia_([this, limite] {
+          std::unique_lock<std::mutex> trava(m_);
+          if (!cv_.wait_for(trava, limite, [this] { return fim_; })) {
+            std::fprintf(stderr, "FAILED: the backup did not end within %lld s\n",
+                         static_cast<long long>(limite.count()));
+            std::_Exit(1);
+          }
+        }) {}
+  ~Prazo() {
+    {
+      std::lock_guard<std::mutex> trava(m_);
+      fim_ = true;
+    }
+    cv_.notify_one();
+    vigia_.join();
+  }
+
+ private:
+  std::mutex m_;
+  std::condition_variable cv_;
+  bool fim_ = false;
+  std::thread vigia_;
+};
+
+int ContaExames(data::TDMPrincipal& dm) {
+  dm.PCommitDataBase();
+  auto& q = dm.Operation("SELECT COUNT(*) FROM Exames");
+  q.Open();
+  return static_cast<int>(q.FieldByName("COUNT").AsInteger());
+}
+
 TEST(BackupEndToEnd, BackupWhileAnotherConnectionWritesRestoresIntoAFreshInstallation) {
   if (test::ServerMode()) GTEST_SKIP() << "the restore replaces a local file";
-  test::TempDir midia;
-  Estacao origem(midia.path());
-  data::TDMedicos(*origem.m.dm).InsereMedico({.nome = "Dra. Prado"});
-  data::TDPacientes(*origem.m.dm).InserePaciente({.nome = "Ana"}, DateTime{2024, 1, 2}, 0);
-  const int med = data::TDMedicos(*origem.m.dm).CodigoDoMedico("Dra. Prado");
-  const int pac = data::TDPacientes(*origem.m.dm).CodigoDoPaciente("Ana");
-  ForceDirectories(origem.root / ("Exames/" + std::to_string(pac)));
+  test::TempDir raizMidia;
+  const std::string midia = raizMidia / "mídia de cópia";  // accents reach the engine's service
+  ForceDirectories(midia);
+  Estacao origem(midia);
+  const int pac = origem.Paciente(), med = origem.medico;
   for (int i = 0; i < 20; ++i)
     data::TDExames(*origem.m.dm)
         .InsereExame(pac, med, {2024, 1, 2}, {1899, 12, 30, 9, i, 0}, "OD", 90, "T", "", "", "", 32,
@@ -96,7 +149,8 @@ TEST(BackupEndToEnd, BackupWhileAnotherConnectionWritesRestoresIntoAFreshInstall
     for (char c : {'a', 'd', 'm'})
       WriteFileAtomic(Caminho(origem.root.path(), pac, codigo, c), Bytes(codigo, c));
 
-  // Another workstation's connection writes exams (without files) the whole time.
+  // Another workstation's connection writes exams (without files yet) as fast as it can, for
+  // as long as the backup runs.
   std::atomic<bool> parar = false;
   std::atomic<int> escritos = 0;
   std::thread outra([&] {
@@ -110,12 +164,18 @@ TEST(BackupEndToEnd, BackupWhileAnotherConnectionWritesRestoresIntoAFreshInstall
   });
   while (escritos < 5) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   const int antes = escritos;
-  origem.Janela()->btnIniciarBkpClick();
+  {
+    Prazo prazo(std::chrono::seconds(240));
+    origem.Janela()->btnIniciarBkpClick();
+  }
   const int depois = escritos;
   parar = true;
   outra.join();
   EXPECT_GT(depois, antes) << "the other connection wrote during the backup";
-  ASSERT_EQ(origem.m.dialogs.shown.back().text, "Backup dos Exames e Laudos concluído com êxito");
+  EXPECT_EQ(ContaExames(*origem.m.dm), 20 + escritos) << "no exam was deleted";
+  const std::string& fim = origem.m.dialogs.shown.back().text;
+  EXPECT_NE(fim.find("exames sem arquivos não foram copiados"), std::string::npos) << fim;
+  EXPECT_EQ(fim.find("NÃO"), std::string::npos) << fim;
 
   std::map<int, std::string> copiados;
   for (const auto& [codigo, marca] : origem.Exames())
@@ -123,7 +183,7 @@ TEST(BackupEndToEnd, BackupWhileAnotherConnectionWritesRestoresIntoAFreshInstall
   ASSERT_EQ(copiados.size(), 20u) << "the exams with files, and only those";
 
   // The medium's database copy restores with the engine's own tool as well.
-  const std::string fbk = midia.path() + "/Banco de Dados/DATABASE.FBK";
+  const std::string fbk = midia + "/Banco de Dados/DATABASE.FBK";
   test::TempDir gbak;
   QString saida;
   EXPECT_EQ(Executa("gbak",
@@ -134,7 +194,7 @@ TEST(BackupEndToEnd, BackupWhileAnotherConnectionWritesRestoresIntoAFreshInstall
       << saida.toStdString();
 
   // A fresh installation restores the backup.
-  Estacao destino(midia.path());
+  Estacao destino(midia);
   auto janela = destino.Janela();
   janela->btnRestaurarClick();
   ASSERT_EQ(destino.m.dialogs.shown.back().text, "Restauração concluída com êxito");
@@ -156,6 +216,42 @@ TEST(BackupEndToEnd, BackupWhileAnotherConnectionWritesRestoresIntoAFreshInstall
             0)
       << saida.toStdString();
   EXPECT_TRUE(saida.trimmed().isEmpty()) << saida.toStdString();
+}
+
+// The medium is full at the second backup and the operator, asked for a new disk, offers the
+// same one to be formatted: it holds the first backup, so it is not erased, and every exam
+// marked at any time is still on it.
+TEST(BackupEndToEnd, AFullMediumOfferedForFormattingKeepsEveryMarkedExam) {
+  if (test::ServerMode()) GTEST_SKIP() << "the database copy through a server is the administrator's";
+  test::TempDir midia;
+  Estacao estacao(midia.path());
+  const int pac = estacao.Paciente();
+  const auto exame = [&](int minuto) {
+    data::TDExames(*estacao.m.dm)
+        .InsereExame(pac, estacao.medico, {2024, 1, 2}, {1899, 12, 30, 9, minuto, 0}, "OD", 90, "T",
+                     "", "", "", 32, "2");
+    for (const auto& [codigo, marca] : estacao.Exames())
+      if (marca.empty())
+        for (char c : {'a', 'd', 'm'})
+          WriteFileAtomic(Caminho(estacao.root.path(), pac, codigo, c), Bytes(codigo, c));
+  };
+  exame(0);
+  estacao.Janela()->btnIniciarBkpClick();
+  exame(1);
+  estacao.m.dialogs.answers = {MsgResult::Ok, MsgResult::Yes, MsgResult::Ok, MsgResult::Cancel};
+  estacao.Janela([](const std::string&) { return uintmax_t{0}; })->btnIniciarBkpClick();
+
+  const auto marcas = estacao.Exames();
+  ASSERT_EQ(marcas.size(), 2u);
+  for (const auto& [codigo, marca] : marcas) {
+    EXPECT_FALSE(marca.empty()) << codigo;
+    for (char c : {'a', 'd', 'm'})
+      EXPECT_EQ(ReadFileBytes(midia.path() + "/Exames/" + std::to_string(pac) + "/" +
+                              std::to_string(codigo) + c + ".txt"),
+                Bytes(codigo, c))
+          << codigo << c;
+  }
+  EXPECT_TRUE(FileExists(midia.path() + "/Banco de Dados/DATABASE.FBK"));
 }
 
 }  // namespace

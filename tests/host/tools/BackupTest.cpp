@@ -103,7 +103,7 @@ class Backup : public ::testing::Test {
   int med = 0, pac = 0;
 };
 
-TEST_F(Backup, MarksExactlyTheItemsCopiedInOrderAndNextTimeOnlyWhatIsNew) {
+TEST_F(Backup, MarksExactlyTheItemsCopiedInOrderKeepsExamsWithoutFilesAndNextTimeOnlyWhatIsNew) {
   if (test::ServerMode()) GTEST_SKIP() << kSoEmbutido;
   const int e1 = Exame("d", 0);    // only one file: listed with all three names
   const int gone1 = Exame("", 1);  // two exams whose files are gone, one after the other
@@ -121,16 +121,22 @@ TEST_F(Backup, MarksExactlyTheItemsCopiedInOrderAndNextTimeOnlyWhatIsNew) {
             (std::vector<std::string>{Nome(e1, 'a'), Nome(e1, 'd'), Nome(e1, 'm'), Nome(e2, 'a'),
                                       Nome(e2, 'd'), Nome(e2, 'm'), Nome(e3, 'a'), Nome(e3, 'd'),
                                       Nome(e3, 'm')}));
-  EXPECT_EQ(Marcas(), (std::map<int, std::string>{{e1, "M1"}, {e2, ""}, {e3, "M3"}}));
+  // The exams without files are still there, unmarked: only logged and told.
+  EXPECT_EQ(Marcas(), (std::map<int, std::string>{
+                          {e1, "M1"}, {gone1, ""}, {gone2, ""}, {e2, ""}, {e3, "M3"}}));
   EXPECT_EQ(ReadTextLines(root / "LogBackupExame.txt"),
             (std::vector<std::string>{
                 "Exame não encontrado: " + std::to_string(pac) + "\\" + std::to_string(gone1),
                 "Exame não encontrado: " + std::to_string(pac) + "\\" + std::to_string(gone2)}));
   EXPECT_TRUE(view["lblAvisoBackup"].visible);
+  EXPECT_EQ(view["lblAvisoBackup"].text.find("excluídos"), std::string::npos);
   EXPECT_TRUE(FileExists(midia() + "/Banco de Dados/DATABASE.FBK"));
   EXPECT_TRUE(FileExists(midia() + "/BackUp.ini"));
-  EXPECT_EQ(m.dialogs.shown.back().text, "Backup dos Exames e Laudos concluído com êxito");
-  EXPECT_EQ(view["Label2"].text, "1");
+  const std::string& fim = m.dialogs.shown.back().text;
+  EXPECT_EQ(fim.find("êxito"), std::string::npos) << fim;
+  EXPECT_NE(fim.find("2 exames sem arquivos não foram copiados"), std::string::npos) << fim;
+  EXPECT_NE(fim.find("1 item não foi copiado"), std::string::npos) << fim;
+  EXPECT_EQ(view["Label2"].text, "3");
 
   // The second run lists the one left and the new one only.
   unsetenv("ZV_FAKE_PULA");
@@ -141,12 +147,78 @@ TEST_F(Backup, MarksExactlyTheItemsCopiedInOrderAndNextTimeOnlyWhatIsNew) {
   ASSERT_EQ(lista.size(), 6u);
   const bool e2Primeiro = lista[0] == Nome(e2, 'a');
   EXPECT_EQ(lista[e2Primeiro ? 3 : 0], Nome(e4, 'a'));
-  EXPECT_EQ(
-      Marcas(),
-      (std::map<int, std::string>{
-          {e1, "M1"}, {e2, e2Primeiro ? "M1" : "M2"}, {e3, "M3"}, {e4, e2Primeiro ? "M2" : "M1"}}));
+  EXPECT_EQ(Marcas(), (std::map<int, std::string>{{e1, "M1"},
+                                                  {gone1, ""},
+                                                  {gone2, ""},
+                                                  {e2, e2Primeiro ? "M1" : "M2"},
+                                                  {e3, "M3"},
+                                                  {e4, e2Primeiro ? "M2" : "M1"}}));
+  EXPECT_EQ(view["Label2"].text, "2");
+
+  // With every file there, the success the operator waits for.
+  for (int gone : {gone1, gone2})
+    WriteTextLines(root / ("Exames/" + std::to_string(pac) + "/" + std::to_string(gone) + "a.txt"),
+                   {"achado"});
+  w->btnIniciarBkpClick();
+  EXPECT_EQ(m.dialogs.shown.back().text, "Backup dos Exames e Laudos concluído com êxito");
   EXPECT_EQ(view["Label2"].text, "0");
   EXPECT_FALSE(view["btnIniciarBkp"].enabled);
+}
+
+// An exam or report directory out of reach (an unmounted share, a wrong path) makes every
+// exam look lost: nothing is copied, marked or deleted, and the operator learns which one.
+TEST_F(Backup, AnUnreachableExamOrReportDirectoryStopsTheBackupBeforeAnything) {
+  const int e1 = Exame("adm", 0);
+  for (const char* qual : {"Exames", "Laudos"}) {
+    const std::string certo = root / qual, ausente = root / (std::string(qual) + "-desmontado");
+    records.SetText(std::string(qual) == "Exames" ? records.Paths.DirExames
+                                                  : records.Paths.DirLaudos,
+                    ausente);
+    m.dialogs.shown.clear();
+    Janela()->btnIniciarBkpClick();
+    ASSERT_EQ(m.dialogs.shown.size(), 1u) << qual;
+    EXPECT_NE(m.dialogs.shown[0].text.find("\"" + ausente + "\" não existe"), std::string::npos)
+        << m.dialogs.shown[0].text;
+    EXPECT_NE(m.dialogs.shown[0].text.find("nada foi copiado nem marcado"), std::string::npos);
+    EXPECT_FALSE(FileExists(midia() + "/exames.lst")) << "the module was never called";
+    EXPECT_FALSE(FileExists(midia() + "/Banco de Dados/DATABASE.FBK"));
+    EXPECT_EQ(Marcas(), (std::map<int, std::string>{{e1, ""}}));
+    records.SetText(std::string(qual) == "Exames" ? records.Paths.DirExames
+                                                  : records.Paths.DirLaudos,
+                    certo);
+  }
+}
+
+// Through a server the database copy is the administrator's: the operator is told it was not
+// made, never shown the success.  Embedded, it is made.
+TEST_F(Backup, TheDatabaseCopyIsMadeOrPlainlyReportedAsNotMade) {
+  Exame("adm", 0);
+  Janela()->btnIniciarBkpClick();
+  const std::string& fim = m.dialogs.shown.back().text;
+  if (test::ServerMode()) {
+    EXPECT_NE(fim.find("O banco de dados NÃO foi copiado"), std::string::npos) << fim;
+    EXPECT_NE(fim.find("zarvik-db backup"), std::string::npos) << fim;
+    EXPECT_FALSE(FileExists(midia() + "/Banco de Dados/DATABASE.FBK"));
+  } else {
+    EXPECT_EQ(fim, "Backup dos Exames e Laudos concluído com êxito");
+    EXPECT_TRUE(FileExists(midia() + "/Banco de Dados/DATABASE.FBK"));
+  }
+  EXPECT_EQ(Marcas().begin()->second, "M1") << "the files were copied either way";
+}
+
+// The medium is outside data: a BackUp.ini planted there as a link to a file of the
+// workstation is not followed, and the link's target stays as it was.
+TEST_F(Backup, ALinkOnTheMediumIsNotWrittenThrough) {
+  if (test::ServerMode()) GTEST_SKIP() << kSoEmbutido;
+  Exame("adm", 0);
+  WriteTextLines(root / "vitima.txt", {"intocado"});
+  fs::create_symlink(root / "vitima.txt", midia() + "/BackUp.ini");
+  Janela()->btnIniciarBkpClick();
+  EXPECT_EQ(ReadTextLines(root / "vitima.txt"), std::vector<std::string>{"intocado"});
+  EXPECT_TRUE(fs::is_symlink(midia() + "/BackUp.ini"));
+  const std::string& fim = m.dialogs.shown.back().text;
+  EXPECT_NE(fim.find("BackUp.ini não foi copiado"), std::string::npos) << fim;
+  EXPECT_TRUE(FileExists(midia() + "/Banco de Dados/DATABASE.FBK"));
 }
 
 TEST_F(Backup, AFailingModuleEndsWithoutMarksCopyOrMessage) {
@@ -165,12 +237,12 @@ TEST_F(Backup, AFailingModuleEndsWithoutMarksCopyOrMessage) {
   EXPECT_FALSE(FileExists(midia() + "/restaurado"));
 }
 
-TEST_F(Backup, AFullMediumAsksForANewOneEmptiesItOnConsentAndLabelsIt) {
+TEST_F(Backup, AFullMediumAsksForANewOneBeforeCopyingAndNeverErasesOneHoldingBackups) {
   if (test::ServerMode()) GTEST_SKIP() << kSoEmbutido;
-  Exame("adm", 0);
+  const int e1 = Exame("adm", 0);
   livre = 0;
   WriteTextLines(midia() + "/antigo.txt", {"x"});
-  // Cancel: the counters stay and the database is still copied.
+  // Cancel: the counters stay and the backup goes on on this medium.
   m.dialogs.answers = {MsgResult::Cancel};
   auto w = Janela();
   w->btnIniciarBkpClick();
@@ -178,13 +250,34 @@ TEST_F(Backup, AFullMediumAsksForANewOneEmptiesItOnConsentAndLabelsIt) {
   EXPECT_EQ(ReadProfileString(Ini(), "BACKUP", "DiscoAtual"), "7");
   EXPECT_TRUE(FileExists(midia() + "/Banco de Dados/DATABASE.FBK"));
   EXPECT_EQ(m.dialogs.shown.back().text, "Backup dos Exames e Laudos concluído com êxito");
+  EXPECT_EQ(Marcas().at(e1), "M1");
 
-  // OK and Yes: the medium is emptied, labelled with the next number, the counters restart.
-  Exame("adm", 1);
+  // OK and Yes on the medium that now holds that backup: it is not erased; the question comes
+  // again, and Cancel goes on with the same medium.
+  const int e2 = Exame("adm", 1);
+  m.dialogs.shown.clear();
+  m.dialogs.answers = {MsgResult::Ok, MsgResult::Yes, MsgResult::Ok, MsgResult::Cancel};
+  w->btnIniciarBkpClick();
+  ASSERT_GE(m.dialogs.shown.size(), 4u);
+  EXPECT_NE(m.dialogs.shown[2].text.find("já contém backups e não será apagado"),
+            std::string::npos)
+      << m.dialogs.shown[2].text;
+  EXPECT_EQ(m.dialogs.shown[3].text, "Insira um NOVO disco no drive e pressione OK.");
+  EXPECT_TRUE(FileExists(midia() + "/antigo.txt"));
+  EXPECT_EQ(ReadProfileString(Ini(), "BACKUP", "DiscoAtual"), "7");
+  EXPECT_EQ(Marcas().at(e2), "M1");
+
+  // A new medium without backups: emptied on consent and labelled with the next number, the
+  // counters restart, and only then are the items copied onto it (the module's list is there).
+  fs::remove_all(midia());
+  ForceDirectories(midia());
+  WriteTextLines(midia() + "/antigo.txt", {"x"});
+  Exame("adm", 2);
   m.dialogs.shown.clear();
   m.dialogs.answers = {MsgResult::Ok, MsgResult::Yes};
   w->btnIniciarBkpClick();
   EXPECT_FALSE(FileExists(midia() + "/antigo.txt"));
+  EXPECT_TRUE(FileExists(midia() + "/exames.lst")) << "the copy came after the format";
   EXPECT_EQ(ReadFileBytes(midia() + "/zip.dat"), "ZVBK0008");
   EXPECT_EQ(ReadProfileString(Ini(), "BACKUP", "DiscoAtual"), "8");
   EXPECT_EQ(ReadProfileString(Ini(), "BACKUP", "ArquivoAtual"), "1");

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "DateFormat.h"
 #include "JanelaModulo.h"
@@ -74,7 +75,7 @@ class Backup : public ::testing::Test {
   QWidget janela;
 };
 
-TEST_F(Backup, ABackupRestoresByteForByteAndNeverOverANewerFile) {
+TEST_F(Backup, ABackupRestoresByteForByteAndKeepsAsideEveryFileItReplaces) {
   const std::string a = Grava(exames_ + "/0012/0034a.txt", 300);
   const std::string d = Grava(exames_ + "/0012/0034d.txt", 95000, 1);
   const std::string m = Grava(exames_ + "/0012/0034m.txt", 4000, 2);
@@ -100,17 +101,30 @@ TEST_F(Backup, ABackupRestoresByteForByteAndNeverOverANewerFile) {
   EXPECT_EQ(linhas[1], "Diretório do meio: " + (dir_ / "Midia"));
   EXPECT_EQ(linhas[5].substr(25, 10), zv::FormatDateTime("dd/MM/yyyy", zv::DateTime::Now()));
 
-  // Lost files come back; a file changed on the workstation after the backup stays.
+  // Lost files come back; a file changed on the workstation after the backup (newer) is
+  // replaced as the operator confirmed, and kept aside under a name of its own, listed.
   fs::remove(exames_ + "/0012/0034a.txt");
   fs::remove_all(laudos_);
   zv::WriteFileAtomic(exames_ + "/0012/0035d.txt", "newer");
   const struct timespec futuro[2] = {{0, UTIME_OMIT}, {time(nullptr) + 3600, 0}};
   utimensat(AT_FDCWD, (exames_ + "/0012/0035d.txt").c_str(), futuro, 0);
-  EXPECT_EQ(zv::UBBackupDLL::RestaurarBackup(&janela, exames_.c_str(), laudos_.c_str()), 2);
+  std::string aviso;
+  zv::test::QuandoMensagem(aviso);
+  EXPECT_EQ(zv::UBBackupDLL::RestaurarBackup(&janela, exames_.c_str(), laudos_.c_str()), 3);
   EXPECT_EQ(zv::ReadFileBytes(exames_ + "/0012/0034a.txt"), a);
   EXPECT_EQ(zv::ReadFileBytes(exames_ + "/0012/0034m.txt"), m);
   EXPECT_EQ(zv::ReadFileBytes(laudos_ + "/0012/0007l.txt"), l);
-  EXPECT_EQ(zv::ReadFileBytes(exames_ + "/0012/0035d.txt"), "newer");
+  EXPECT_EQ(zv::ReadFileBytes(exames_ + "/0012/0035d.txt"), soD);
+  const std::string guardado = exames_ + "/0012/0035d.txt.antes-da-restauracao";
+  EXPECT_EQ(zv::ReadFileBytes(guardado), "newer");
+  EXPECT_NE(aviso.find(guardado), std::string::npos) << aviso;
+
+  // A second restore over a changed file keeps the first one aside too.
+  zv::WriteFileAtomic(exames_ + "/0012/0035d.txt", "newer again");
+  zv::test::QuandoMensagem(aviso);
+  EXPECT_EQ(zv::UBBackupDLL::RestaurarBackup(&janela, exames_.c_str(), laudos_.c_str()), 1);
+  EXPECT_EQ(zv::ReadFileBytes(guardado), "newer");
+  EXPECT_EQ(zv::ReadFileBytes(guardado + ".2"), "newer again");
 
   // The next backup on the same medium gets the next number.
   Grava(exames_ + "/0013/0040d.txt", 10);
@@ -173,6 +187,61 @@ TEST_F(Backup, AMissingMediumOrAnUnsafeNameIsRefusedWithAMessage) {
     EXPECT_NE(mensagem.find("não está disponível"), std::string::npos) << mensagem;
   }
   EXPECT_FALSE(fs::exists(dir_ / "Midia"));
+}
+
+// The medium is outside data and may also be a removed disk's mount point.  Each case leaves
+// the listed exam unmarked, the medium's links unfollowed and says why.
+TEST_F(Backup, AnUnsafeOrAbsentMediumIsRefusedAndNothingIsWrittenThroughIt) {
+  Grava(exames_ + "/0012/0034d.txt", 100);
+  Grava(dir_ / "vitima/Backups.txt", 10, 5);
+  const std::string vitima = zv::ReadFileBytes(dir_ / "vitima/Backups.txt");
+  const std::string midia = dir_ / "Midia";
+  const auto catalogo = [&](const std::string& linha) {
+    zv::WriteTextLines(midia + "/Backups.txt", {"1;01/02/2026 10:00:00;1;0", linha});
+  };
+  struct Caso {
+    const char* nome;
+    std::function<void()> prepara;
+    const char* extra;  // BackUp.ini
+    const char* diz;
+  };
+  const Caso casos[] = {
+      {"catalogue is a link", [&] { fs::create_symlink(dir_ / "vitima/Backups.txt", midia + "/Backups.txt"); },
+       "", "Backups.txt"},
+      {"exam folder is a link", [&] { fs::create_symlink(dir_ / "vitima", midia + "/Exames"); }, "",
+       "atalho"},
+      {"largest number", [&] { catalogo("99999;01/03/2026 10:00:00;1;0"); }, "", "99999 backups"},
+      {"number past int", [&] { catalogo("2147483647;01/03/2026 10:00:00;1;0"); }, "",
+       "danificado na linha 2"},
+      {"number not a number", [&] { catalogo("dois;01/03/2026 10:00:00;1;0"); }, "",
+       "danificado na linha 2"},
+      {"removed disk", [] {}, "MeioRemovivel=1", "não está montado"},
+  };
+  for (const Caso& caso : casos) {
+    fs::remove_all(midia);
+    fs::create_directories(midia);
+    caso.prepara();
+    ConfiguraIni(caso.extra);
+    Carrega();
+    std::string mensagem;
+    zv::test::QuandoMensagem(mensagem);
+    const Resultado r = Cria({"0012\\0034a.txt", "0012\\0034d.txt", "0012\\0034m.txt"}, {});
+    EXPECT_EQ(r.retorno, -1) << caso.nome;
+    EXPECT_TRUE(r.exames.empty() || r.exames == std::vector<std::string>{""}) << caso.nome;
+    EXPECT_NE(mensagem.find(caso.diz), std::string::npos) << caso.nome << ": " << mensagem;
+    EXPECT_EQ(zv::ReadFileBytes(dir_ / "vitima/Backups.txt"), vitima) << caso.nome;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "vitima"), fs::directory_iterator()), 1)
+        << caso.nome << ": nothing was written through the link";
+    zv::UBBackupDLL::LiberaModulo();
+  }
+
+  // The largest number that still fits the marks is taken.
+  fs::remove_all(midia);
+  fs::create_directories(midia);
+  catalogo("99998;01/03/2026 10:00:00;1;0");
+  ConfiguraIni("");
+  Carrega();
+  EXPECT_EQ(Cria({"0012\\0034d.txt"}, {}).exames, std::vector<std::string>{"0003/99999"});
 }
 
 }  // namespace
