@@ -172,6 +172,10 @@ int main(int argc, char* argv[]) {
     zv::TfrmBackupView janela(operador, contexto, {});
     janela.Model().Atualiza();
     janela.Model().btnIniciarBkpClick();
+    const std::string copia =
+        zv::JoinPath(zv::JoinPath(janela.Model().DirMidia(), zv::TfrmBackup::kDirBanco),
+                     zv::TfrmBackup::kArquivoBanco);
+    Verifica(zv::FileExists(copia), "a cópia do banco de dados está no meio: " + copia);
   }
   Verifica(!Marca(dm, comArquivos).empty(), "o exame com arquivos recebeu a marca do backup");
   Verifica(mensagensDoModulo.empty(), "o módulo de backup não relatou falha");
