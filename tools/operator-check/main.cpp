@@ -7,7 +7,8 @@
 // is answered as an operator would: OK or Yes.
 //
 // tools/check-deb.sh runs it as a user of the group "zarvik" who is not root, on a machine it
-// installed the package on, so the records it adds go with that installation.
+// installed the package on, so the records it adds go with that installation.  On a demo
+// installation (`operator-check demo`, settings beside the program) it does the same there.
 #include <unistd.h>
 
 #include <QApplication>
