@@ -1,11 +1,16 @@
 # The Debian package: `cpack -G DEB` in the build directory makes zarvik_<version>_amd64.deb.
-# Programs, modules, pictures and help go under /opt/zarvik; the settings file is
-# /opt/brondell/ZARVIKSL/Zarvik.ini and the data /var/lib/zarvik, both made by the package's
-# postinst on first installation and kept on upgrades and removal (packaging/postinst, postrm).
+# Programs, modules, pictures and help go under /opt/zarvik, read-only at run time; the settings
+# file is /opt/brondell/ZARVIKSL/Zarvik.ini and the data /var/lib/zarvik, both made by the
+# package's postinst on first installation and kept on upgrades and removal (packaging/postinst,
+# postrm).
 set(ZV_PREFIX /opt/zarvik)
 
-# The settings file of the package: the demo's template with the installed directories.
+# The settings file of the package: the demo's template with the installed directories.  The
+# root directory (DIRZV), where the workstation keeps what it writes at run time (backup
+# counters and logs, the clinic's logo, the calibration), is the data directory; modules stay
+# in the program directory.
 file(READ ${CMAKE_SOURCE_DIR}/assets/Zarvik.ini settings)
+string(REPLACE "DIRZV=@ROOT@" "DIRZV=/var/lib/zarvik" settings "${settings}")
 foreach(dir Exames BancoDados Exemplos Laudos)
   string(REPLACE "@ROOT@/${dir}" "/var/lib/zarvik/${dir}" settings "${settings}")
 endforeach()

@@ -1,21 +1,40 @@
 #!/usr/bin/env bash
 # check-deb.sh BUILD_DIR: builds the Debian package from BUILD_DIR, installs it with dpkg -i
 # (as root), and starts the installed program under Xvfb: it must stay up, and a second start
-# must end at once with success, answered by the first.  A machine that had no installation
-# before the check has none after it: the package, its settings and its data are removed again,
-# so that the installed settings file (found before any other) never takes over the demo's.
+# must end at once with success, answered by the first.  Then an operator, a user of the group
+# "zarvik" who is not root, makes a backup, resets it in the tools window and chooses the
+# clinic's logo on the installation (BUILD_DIR/bin/operator-check, run as that user): everything
+# must succeed with the program directory left read-only.  A machine that had no installation
+# before the check has none after it: the package, its settings, its data and the operator are
+# removed again, so that the installed settings file (found before any other) never takes over
+# the demo's.
 set -euo pipefail
 build=$(realpath "$1")
+own=0
+operator=""
+had_group=0
+getent group zarvik >/dev/null && had_group=1
+work=$(mktemp -d)
+cleanup() {
+  if [ -n "$operator" ]; then userdel "$operator" >/dev/null 2>&1 || true; fi
+  if [ "$own" = 1 ]; then
+    dpkg --purge zarvik >/dev/null 2>&1 || true
+    rm -rf /opt/brondell/ZARVIKSL /var/lib/zarvik
+    rmdir /opt/brondell 2>/dev/null || true
+    [ "$had_group" = 1 ] || groupdel zarvik >/dev/null 2>&1 || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
 if ! dpkg -s zarvik >/dev/null 2>&1 && [ ! -e /opt/brondell/ZARVIKSL ] && [ ! -e /var/lib/zarvik ]; then
-  trap 'dpkg --purge zarvik >/dev/null 2>&1 || true; rm -rf /opt/brondell/ZARVIKSL /var/lib/zarvik
-        rmdir /opt/brondell 2>/dev/null || true' EXIT
+  own=1
 fi
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/zarvik_*_amd64.deb)
 echo "Package: $deb"
 dpkg -i "$deb" || { apt-get install -f -y -q; dpkg -i "$deb"; }
 
-log=$(mktemp)
+log="$work/start.log"
 xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
   /opt/zarvik/zarvik.sh & first=$!
   sleep 5
@@ -25,3 +44,33 @@ xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
   kill -KILL $first
   echo "installed program started; second start answered by the first"
 ' 2>"$log" || { cat "$log"; exit 1; }
+
+# The operator's backup, reset and logo.  They add records to the installation's database, so
+# they run only on an installation this check made.
+if [ "$own" != 1 ]; then
+  echo "operator check skipped: an installation was already on this machine, its records are left alone"
+  exit 0
+fi
+[ -x "$build/bin/operator-check" ] || { echo "missing $build/bin/operator-check"; exit 1; }
+operator=zvcheck$$
+useradd --system --no-create-home --shell /usr/sbin/nologin --groups zarvik "$operator"
+operator_home="$work/home"
+install -d -o "$operator" -m 700 "$operator_home"
+install -m 755 "$build/bin/operator-check" "$work/operator-check"
+chmod 755 "$work"
+# As the desktop entry starts the workstation (packaging/zarvik.sh): the shared lock directory,
+# files readable and writable by the group.
+if ! runuser -u "$operator" -- env -i PATH=/usr/bin:/bin HOME="$operator_home" LANG=C.UTF-8 \
+    QT_QPA_PLATFORM=offscreen FIREBIRD_LOCK=/var/lib/zarvik/.lock \
+    sh -c 'umask 002; exec "$0" /opt/zarvik' "$work/operator-check"; then
+  echo "the operator's backup, reset or logo failed on the installed package"
+  exit 1
+fi
+# Nothing in the program directory may be writable by the operators or made by them.
+written=$(find /opt/zarvik \( -user "$operator" -o \( ! -type l -perm /022 \) \) -print)
+if [ -n "$written" ]; then
+  echo "the program directory is not read-only for the operators:"
+  echo "$written"
+  exit 1
+fi
+echo "an operator of the group zarvik made a backup, reset it and chose the logo"

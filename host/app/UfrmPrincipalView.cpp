@@ -148,9 +148,11 @@ void JanelasQt::Sobre() {
   janela.exec();
 }
 
+// The backup counters lie in the installation's data directory, the same file the backup
+// window copies to and from the medium; the logs of the backup go beside it.
 std::string JanelasQt::ArquivoBackupIni() const {
-  const std::string& dir = principal_->Programa().dir;
-  return JoinPath(dir.empty() ? ProgramDirectory() : dir, "BackUp.ini");
+  const char* raiz = principal_->Records().Paths.DirRaiz;
+  return TfrmFerramentas::ArquivoBackupIni(raiz ? raiz : "");
 }
 
 void JanelasQt::Ferramentas(const TBProcuraModulos& modulos) {

@@ -44,7 +44,7 @@ class JanelasQt : public JanelasPrincipal {
   void Sobre();
   void Ferramentas(const TBProcuraModulos& modulos);
   void Backup();
-  // BackUp.ini beside the program.
+  // BackUp.ini of the installation's data directory (DirRaiz).
   std::string ArquivoBackupIni() const;
   ContextoBackup ContextoDoBackup() const;
 

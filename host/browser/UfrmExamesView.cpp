@@ -384,7 +384,7 @@ int MostraNavegador(AmbienteNavegador ambiente, QWidget* parent) {
       a.dirExames = Texto(records.Paths.DirExames);
       a.dirLaudos = Texto(records.Paths.DirLaudos);
       a.dirMapas = Texto(records.Paths.DirMapas);
-      a.dirPrograma = ProgramDirectory();
+      a.dirRaiz = Texto(records.Paths.DirRaiz);
       a.infos = records.Infos;
       AbreAssistenteLaudo(&janela, dm, navegador, a);
     };

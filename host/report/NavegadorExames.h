@@ -24,8 +24,8 @@ class NavegadorExames {
 // Directories and settings the report windows read.
 struct AmbienteLaudo {
   std::string dirExames, dirLaudos, dirMapas;
-  std::string dirPrograma;  // where "LogoClinica.bmp" lies
-  TInfosZV infos{};         // clinic texts, and what the map module is given
+  std::string dirRaiz;  // the installation's data directory, where "LogoClinica.bmp" lies
+  TInfosZV infos{};     // clinic texts, and what the map module is given
 };
 
 }  // namespace zv

@@ -381,7 +381,7 @@ std::string TfrmLaudo::MedicoDoLaudo() const {
 
 DadosRelatorio TfrmLaudo::PreparaRelat() const {
   DadosRelatorio d;
-  const std::string logo = JoinPath(amb_.dirPrograma, "LogoClinica.bmp");
+  const std::string logo = JoinPath(amb_.dirRaiz, "LogoClinica.bmp");
   if (FileExists(logo)) {
     d.logo = QImage(QString::fromStdString(logo));
     d.logoComErro = d.logo.isNull();

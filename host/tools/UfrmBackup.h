@@ -24,7 +24,7 @@ struct ContextoBackup {
   TBIniSettings& settings;
   TZVRecords& records;
   data::TDMPrincipal& dm;
-  std::string arquivoBackupIni;  // BackUp.ini beside the program (counters, logs beside it)
+  std::string arquivoBackupIni;  // BackUp.ini of the data directory (counters; logs beside it)
   fb::Credenciais login;         // for the engine's backup and restore services
   void* handle = nullptr;        // the window handed to the backup module
   // Free bytes on the medium's file system.

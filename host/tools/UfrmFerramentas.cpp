@@ -70,6 +70,10 @@ std::string TfrmFerramentas::CaminhoLogo(const std::string& dirRaiz) {
   return JoinPath(dirRaiz, "LogoClinica.bmp");
 }
 
+std::string TfrmFerramentas::ArquivoBackupIni(const std::string& dirRaiz) {
+  return JoinPath(dirRaiz, "BackUp.ini");
+}
+
 void TfrmFerramentas::FormCreate() {
   view_.SetText("frmFerramentas", "Ferramentas");
   logo_ = QImage(kLadoLogo, kLadoLogo, QImage::Format_ARGB32);
@@ -197,6 +201,15 @@ void TfrmFerramentas::btnZerarBackupClick() {
           ReadProfileString(ctx_.arquivoBackupIni, kSecaoBackup, "BackupZerado").value_or("0"),
           zerado))
     zerado = 0;
+  // The counters are rewritten through a new file in the directory of BackUp.ini: when that
+  // cannot be done, the marks stay too, so the database and the counters keep agreeing.
+  const std::string dirIni = ParentDirectory(FollowLinks(ctx_.arquivoBackupIni));
+  if (!CanCreateFilesIn(dirIni)) {
+    dialogs_.Message("Erro - arquivo de backup não foi zerado.\nSem permissão de gravação em \"" +
+                         dirIni + "\"; as marcas de backup foram mantidas.",
+                     "ERRO", MsgIcon::Error);
+    return;
+  }
   data::TDExames exames(ctx_.dm);
   data::TDLaudos laudos(ctx_.dm);
   if (!exames.ZeraBackupExames() || !laudos.ZeraBackupLaudos()) {

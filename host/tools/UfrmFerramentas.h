@@ -32,7 +32,7 @@ struct ContextoFerramentas {
   TBIniSettings& settings;
   TZVRecords& records;
   data::TDMPrincipal& dm;
-  std::string arquivoBackupIni;      // BackUp.ini beside the program
+  std::string arquivoBackupIni;      // ArquivoBackupIni(DirRaiz), shared with the backup window
   std::vector<std::string> modulos;  // four lines per map module: description, kind, maps, version
   IniciaPrograma inicia = IniciaProgramaDoSistema;
 };
@@ -60,7 +60,11 @@ class TfrmFerramentas {
   void chkExibeCeratPontualClick();
 
   const QImage& Logo() const { return logo_; }
+  // The files the workstation writes at run time lie in the installation's data directory
+  // (DirRaiz), never in the program directory, which may be read-only.  The report editor
+  // reads the logo from the same place.
   static std::string CaminhoLogo(const std::string& dirRaiz);
+  static std::string ArquivoBackupIni(const std::string& dirRaiz);
 
  private:
   void MostraPreferencias();

@@ -19,12 +19,17 @@ namespace {
 
 constexpr char kModulo[] = "Backup";
 
-// The directory this module file lies in: its settings are beside it.
-std::string DiretorioDoModulo() {
+// The directory of the module's settings: where "BackUp.ini" beside this module file really
+// lies.  An installation whose program directory is read-only keeps there a link to the file
+// in its data directory; the counters are then rewritten there, and a relative medium
+// directory is taken from there too.
+std::string DiretorioDaConfiguracao() {
   Dl_info info{};
-  if (::dladdr(reinterpret_cast<void*>(&DiretorioDoModulo), &info) == 0 || !info.dli_fname)
-    return zv::ProgramDirectory();
-  return zv::ParentDirectory(info.dli_fname);
+  const std::string modulo =
+      ::dladdr(reinterpret_cast<void*>(&DiretorioDaConfiguracao), &info) != 0 && info.dli_fname
+          ? zv::ParentDirectory(info.dli_fname)
+          : zv::ProgramDirectory();
+  return zv::ParentDirectory(zv::FollowLinks(zv::JoinPath(modulo, "BackUp.ini")));
 }
 
 std::vector<std::string> Linhas(TZVStream* stream) {
@@ -67,7 +72,7 @@ using namespace backup;
 
 BACKUP_EXPORT int32_t InfoBackup(void*, TZVStream* Saida, int32_t) {
   try {
-    Escreve(Saida, Descricao(LeConfiguracao(DiretorioDoModulo())));
+    Escreve(Saida, Descricao(LeConfiguracao(DiretorioDaConfiguracao())));
   } catch (...) {
   }
   return kLetraMidia;
@@ -78,7 +83,7 @@ BACKUP_EXPORT int32_t CriarBackup(void* Handle, TZVStream* ListaExames, TZVStrea
                                   const char* DirExames, const char* DirLaudos) {
   try {
     const std::vector<std::string> exames = Linhas(ListaExames), laudos = Linhas(ListaLaudos);
-    const Configuracao config = LeConfiguracao(DiretorioDoModulo());
+    const Configuracao config = LeConfiguracao(DiretorioDaConfiguracao());
     // Even with nothing to copy the host goes on to put the database on the medium.
     ExigeMidia(config, Uso::Gravar);
     if (exames.empty() && laudos.empty()) return 0;
@@ -107,7 +112,7 @@ BACKUP_EXPORT int32_t RestaurarBackup(void* Handle, const char* DirExames, const
     if (!DirExames || !DirLaudos)
       return Falha(Handle, "Diretórios de exames e laudos não informados.");
     const ResultadoRestauracao r =
-        RestauraBackup(LeConfiguracao(DiretorioDoModulo()), DirExames, DirLaudos);
+        RestauraBackup(LeConfiguracao(DiretorioDaConfiguracao()), DirExames, DirLaudos);
     if (!r.guardados.empty())
       zv::ReportModuleNotice(static_cast<QWidget*>(Handle), kModulo, ListaGuardados(r.guardados));
     if (r.falhas > 0)

@@ -10,8 +10,9 @@
 // increments, so restoring brings back every file it holds.  The medium is outside data: no
 // symbolic link on it is followed, and the catalogue's numbers are checked before use.
 //
-// The engine's settings and counters live in section BACKUP of "BackUp.ini" beside the module:
-//   DirMidia      the medium directory (default "Backup" beside the module; relative to it)
+// The engine's settings and counters live in section BACKUP of "BackUp.ini" beside the module
+// (or in the file a link there names: the installed package keeps it in its data directory):
+//   DirMidia      the medium directory (default "Backup" beside that file; relative to it)
 //   CapacidadeKB  the medium's capacity in kilobytes (0: only the file system's free space)
 //   MeioRemovivel 1: the medium is a removable disk's mount point, and an empty directory
 //                 that is no mount point (the disk was removed) is refused; by default 1 for
@@ -34,7 +35,7 @@ inline constexpr char kLetraMidia = 'Z';
 inline constexpr char kSemBackup[] = "01/01/2007 00:00:00";
 
 struct Configuracao {
-  std::string arquivoIni;  // BackUp.ini beside the module
+  std::string arquivoIni;  // the module's BackUp.ini
   std::string dirMidia;
   uint64_t capacidadeBytes = 0;  // 0: no limit of its own
   int disco = 0;                 // DiscoAtual, 0..9999

@@ -80,7 +80,7 @@ AmbienteLaudo LaudoFixture::Ambiente() const {
   a.dirExames = dirs / "Exames";
   a.dirLaudos = dirs / "Laudos";
   a.dirMapas = dirs / "Mapas";
-  a.dirPrograma = dirs.path();
+  a.dirRaiz = dirs.path();
   a.infos.NumAneis = 32;
   a.infos.FatorCorrecao = 0.024;
   a.infos.ClinicaNome = "Clínica Visão Clara";

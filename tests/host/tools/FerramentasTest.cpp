@@ -217,6 +217,26 @@ TEST_F(Ferramentas, ResetClearsTheMarksAndWritesEveryKeyCountingTheResets) {
   EXPECT_EQ(other["lblReiniciaBackup"].text, "2");
 }
 
+// A BackUp.ini that cannot be rewritten (its directory is gone, or the operator may not write
+// there) is found before the database is touched: the marks stay, so the counters and the
+// marks keep agreeing.
+TEST_F(Ferramentas, AResetThatCannotWriteTheCountersKeepsTheMarks) {
+  Exame("0001/00001");
+  ContextoFerramentas contexto = Contexto();
+  contexto.arquivoBackupIni = dir / "desmontado/BackUp.ini";
+  TfrmFerramentas w(view, m.dialogs, std::move(contexto));
+  w.FormCreate();
+  w.FormShow();
+  w.btnZerarBackupClick();
+  ASSERT_EQ(m.dialogs.shown.size(), 1u);
+  EXPECT_EQ(m.dialogs.shown[0].caption, "ERRO");
+  EXPECT_NE(m.dialogs.shown[0].text.find("não foi zerado"), std::string::npos);
+  EXPECT_NE(m.dialogs.shown[0].text.find(dir / "desmontado"), std::string::npos);
+  EXPECT_EQ(data::TDExames(*m.dm).ContaExamesSemBackup(), 0);
+  EXPECT_EQ(view["lblBDBackupExames"].text, "0001");
+  EXPECT_TRUE(view["btnZerarBackup"].enabled);
+}
+
 TEST_F(Ferramentas, DesktopProgramsStartTheFirstInstalledOneOrSayNoneIs) {
   auto w = Abre();
   const auto& apps = TfrmFerramentas::Aplicativos();
