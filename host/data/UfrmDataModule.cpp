@@ -1,8 +1,11 @@
 #include "UfrmDataModule.h"
 
 #include <ibase.h>
+#include <unistd.h>
 
 #include "DatabaseFile.h"
+#include "FbServices.h"
+#include "TextFile.h"
 
 namespace zv::data {
 namespace {
@@ -21,7 +24,52 @@ bool IsEncryptionRefusal(const fb::DatabaseError& e) {
   }
 }
 
+bool IsLoginRefusal(const fb::DatabaseError& e) {
+  return e.GdsCode() == isc_login;
+}
+
 }  // namespace
+
+// The engine says little in its first code ("I/O error" for a missing, damaged or read-only
+// file alike): the file itself is looked at to tell the operator what is wrong.
+std::string TDMPrincipal::MotivoDaRecusa(const fb::DatabaseError& e,
+                                          const std::string& path) const {
+  const std::string motor = std::string("\n\nMensagem do banco de dados: ") + e.what();
+  switch (e.GdsCode()) {
+    case isc_login:
+      return "Usuário/Senha de BD incorreto!";
+    case isc_network_error:
+    case isc_net_connect_err:
+    case isc_net_read_err:
+    case isc_net_write_err:
+    case isc_unavailable:
+      return "O servidor de banco de dados não respondeu (" + fb::DivideNome(path).servidor +
+             "). Verifique se ele está ligado e se a rede funciona." + motor;
+    default:
+      break;
+  }
+  if (IsLocalDatabaseName(path)) {
+    if (!FileExists(path))
+      return "O arquivo do banco de dados não foi encontrado: \"" + path + "\"." + motor;
+    if (::access(path.c_str(), R_OK | W_OK) != 0 ||
+        !CanCreateFilesIn(ParentDirectory(path)))
+      return "O arquivo do banco de dados \"" + path +
+             "\" ou a sua pasta não podem ser gravados (somente leitura ou sem permissão)." +
+             motor;
+  }
+  switch (e.GdsCode()) {
+    case isc_bad_db_format:
+    case isc_badodsver:
+    case isc_db_corrupt:
+    case isc_io_error:  // the file is there and may be read, yet cannot be: cut short, say
+      return "O arquivo do banco de dados \"" + path + "\" está danificado, incompleto ou não "
+             "é um banco de dados deste sistema. Restaure o último backup." + motor;
+    case isc_read_only_database:
+      return "O banco de dados \"" + path + "\" está marcado como somente leitura." + motor;
+    default:
+      return "O banco de dados \"" + path + "\" não pôde ser aberto." + motor;
+  }
+}
 
 TDMPrincipal::TDMPrincipal(Dialogs& dialogs, DbLogin login)
     : dialogs_(dialogs), login_(std::move(login)) {}
@@ -49,15 +97,18 @@ bool TDMPrincipal::PSetDataBaseName(const std::string& path) {
 bool TDMPrincipal::AttachEmbedded(const std::string& path) {
   user_ = login_.user;
   encrypted_ = false;
+  std::string motivo;
   for (const std::string& password : {login_.firstPassword, login_.secondPassword}) {
     try {
       IBDatabase.Attach(path, user_, password);
       password_ = password;
       return true;
-    } catch (const fb::DatabaseError&) {
+    } catch (const fb::DatabaseError& e) {
+      motivo = MotivoDaRecusa(e, path);
+      if (!IsLoginRefusal(e)) break;  // the other password would meet the same refusal
     }
   }
-  dialogs_.Message("Usuário/Senha de BD incorreto!", "ERRO", MsgIcon::None, MsgButtons::OkCancel);
+  dialogs_.Message(motivo, "ERRO", MsgIcon::None, MsgButtons::OkCancel);
   return false;
 }
 
@@ -80,8 +131,7 @@ bool TDMPrincipal::AttachServer(const std::string& path) {
           "recusada para que os dados dos pacientes não passem pela rede sem proteção. O "
           "administrador deve ativar WireCrypt = Required no servidor.");
     else
-      dialogs_.Message("Usuário/Senha de BD incorreto!", "ERRO", MsgIcon::None,
-                       MsgButtons::OkCancel);
+      dialogs_.Message(MotivoDaRecusa(e, path), "ERRO", MsgIcon::None, MsgButtons::OkCancel);
     password_.clear();
     return false;
   }
@@ -109,18 +159,29 @@ void TDMPrincipal::Refuse(const std::string& text) {
 }
 
 void TDMPrincipal::PConnectDataBase() {
+  desconectado_ = false;
   if (!IBDatabase.Connected()) IBDatabase.Attach(databaseName_, user_, password_, encrypted_);
   IBDatabase.StartTransaction();
 }
 
 void TDMPrincipal::PDesconectionDataBase() {
+  desconectado_ = true;
   IBDatabase.Detach();
 }
 
 void TDMPrincipal::PCommitDataBase() {
   if (commitsAdiados_ > 0) return;
   IBDatabase.Commit();
-  ReabreDatasets();
+  try {
+    ReabreDatasets();
+  } catch (const fb::DatabaseError& e) {
+    throw ConexaoPerdidaAposGravar(
+        std::string("Os dados foram gravados, mas a conexão com o banco de dados caiu logo em "
+                    "seguida. O programa volta a conectar na próxima operação.\n\nMensagem do "
+                    "banco de dados: ") +
+            e.what(),
+        e.GdsCode(), e.SqlCode());
+  }
 }
 
 void TDMPrincipal::PRollbackDataBase() {
@@ -150,6 +211,8 @@ void TransacaoUnica::Confirma() {
   if (--dm_.commitsAdiados_ > 0) return;
   try {
     dm_.PCommitDataBase();
+  } catch (const ConexaoPerdidaAposGravar&) {
+    throw;  // committed: nothing to roll back
   } catch (...) {
     try {
       dm_.PRollbackDataBase();
@@ -160,9 +223,31 @@ void TransacaoUnica::Confirma() {
 }
 
 fb::Dataset& TDMPrincipal::Operation(const std::string& sql) {
+  if (!databaseName_.empty() && !desconectado_ && !IBDatabase.Alive()) Reconecta();
   IBOperation.Close();
   IBOperation.SetSQL(sql);
   return IBOperation;
+}
+
+// A lost connection is attached again with the login that was accepted.  Inside a
+// TransacaoUnica the writes held back died with the connection, so the operation fails
+// instead: its caller rolls back and says nothing was saved.
+void TDMPrincipal::Reconecta() {
+  const std::string ausente =
+      "A conexão com o banco de dados foi perdida e ainda não pôde ser refeita. Verifique o "
+      "servidor e a rede e tente novamente: o programa volta a conectar sozinho.";
+  if (commitsAdiados_ > 0)
+    throw fb::DatabaseError("A conexão com o banco de dados caiu durante a gravação; nada desta "
+                            "gravação foi guardado.");
+  IBDatabase.Detach();
+  try {
+    IBDatabase.Attach(databaseName_, user_, password_, encrypted_);
+    ReabreDatasets();
+  } catch (const fb::DatabaseError& e) {
+    IBDatabase.Detach();
+    throw fb::DatabaseError(ausente + "\n\nMensagem do banco de dados: " + e.what(), e.GdsCode(),
+                            e.SqlCode());
+  }
 }
 
 }  // namespace zv::data

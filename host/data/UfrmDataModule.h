@@ -11,6 +11,14 @@ namespace zv::data {
 
 // Who the host logs in as on the embedded engine: the user and the two passwords tried in
 // turn.  Through a server it logs in as kServerUser instead (see ServerLogin.h).
+// A commit that went through, after which the connection failed (starting the next transaction
+// or reopening the datasets): everything written is stored.  Whoever cleans up after a failed
+// write must not do so for this one; the operator is told the data was saved.
+class ConexaoPerdidaAposGravar : public fb::DatabaseError {
+ public:
+  using DatabaseError::DatabaseError;
+};
+
 struct DbLogin {
   std::string user = "sysdba";
   std::string firstPassword = "qzpw41";
@@ -36,7 +44,8 @@ class TDMPrincipal {
   // Ends the transaction (committing), disconnects.
   void PDesconectionDataBase();
   // Full commit; then a new transaction, and IBMedicos, IBPacientes, IBExames, IBLaudos,
-  // IBLaudosTexto and IBQueryPacientes open again.  The other queries stay closed.
+  // IBLaudosTexto and IBQueryPacientes open again.  The other queries stay closed.  A failure
+  // after the commit raises ConexaoPerdidaAposGravar.
   void PCommitDataBase();
   // Drops every write since the last commit; then a new transaction, the same datasets open.
   void PRollbackDataBase();
@@ -47,7 +56,9 @@ class TDMPrincipal {
   const std::string& User() const { return login_.user; }
   const std::string& Password() const { return password_; }
 
-  // Closes IBOperation and gives it the statement text; the caller binds and runs it.
+  // Closes IBOperation and gives it the statement text; the caller binds and runs it.  A
+  // connection found lost (a server stopped or restarted, a connection cut) is made again
+  // first; while it cannot be, a Portuguese DatabaseError says so.
   fb::Dataset& Operation(const std::string& sql);
 
   fb::Attachment IBDatabase;
@@ -65,6 +76,9 @@ class TDMPrincipal {
   fb::Dataset IBQueryLaudos{IBDatabase};
 
  private:
+  void Reconecta();
+  // The operator's message for an attachment the engine refused (`e`) to `path`.
+  std::string MotivoDaRecusa(const fb::DatabaseError& e, const std::string& path) const;
   bool AttachEmbedded(const std::string& path);
   bool AttachServer(const std::string& path);
   bool ServerRightsSuffice();
@@ -73,6 +87,7 @@ class TDMPrincipal {
   friend class TransacaoUnica;
   void ReabreDatasets();
   int commitsAdiados_ = 0;  // > 0 while a TransacaoUnica holds the commits back
+  bool desconectado_ = true;  // by PDesconectionDataBase: no reconnecting behind its back
   Dialogs& dialogs_;
   DbLogin login_;
   std::string serverPasswordFile_;

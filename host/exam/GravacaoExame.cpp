@@ -111,7 +111,11 @@ ResultadoGravacao UmaTentativa(data::TDMPrincipal& dm, const DadosGravacao& dado
   data::TDPacientes(dm).AtualizaExamesPaciente(dados.codPaciente,
                                                TextoUltimoExame(dados.olho, resultado.ultimo),
                                                total + static_cast<int>(exames.size()));
-  transacao.Confirma();
+  try {
+    transacao.Confirma();
+  } catch (const data::ConexaoPerdidaAposGravar& e) {
+    resultado.avisoConexao = e.what();  // committed: the files belong to stored rows
+  }
   return resultado;
 }
 

@@ -40,6 +40,9 @@ struct ResultadoGravacao {
   std::vector<int> codigos;     // the new exams' codes, in order
   bool imagensGravadas = true;  // false when the images could not be stored
   DateTime ultimo;              // moment of the last exam
+  // Set when the exams were committed and the connection failed right after: they are saved,
+  // and this says what happened to the connection.
+  std::string avisoConexao;
 };
 
 // What the orthokeratology processing module hands back as text: the pixel and dioptre tables

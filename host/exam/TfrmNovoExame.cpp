@@ -359,9 +359,9 @@ bool TfrmNovoExame::GravaExame(int olho) {
     gravado = true;
     if (!r.imagensGravadas)
       dialogs_.Message("Não Foi possivel salvar as imagens", "Informação", MsgIcon::Warning);
-    AvisaGravado(dados.medico);
+    AvisaGravado(dados.medico, r.avisoConexao);
   } catch (const std::exception&) {
-    dialogs_.Message(kMensagemFalha, "Informação", MsgIcon::Warning);
+    if (!gravado) dialogs_.Message(kMensagemFalha, "Informação", MsgIcon::Warning);
   }
   ctx_.aguarde(false);
   DepoisDeGravar();
@@ -381,27 +381,38 @@ bool TfrmNovoExame::GravaExameOrto(int olho) {
                                   StreamReadLines(o.tabelaDioptrias->Handle()),
                                   StreamReadLines(o.valoresOrto->Handle()), o.indices};
     const std::vector<ExameGravar> exames = ExamesOrto(dados, resultado);
-    GravaExames(dm_, dados, exames, ctx_.pausaOrto);
+    const ResultadoGravacao r = GravaExames(dm_, dados, exames, ctx_.pausaOrto);
     gravado = true;
-    AvisaGravado(dados.medico);
+    AvisaGravado(dados.medico, r.avisoConexao);
   } catch (const std::exception& e) {
     // The four exams are stored together or not at all: say so with the error's own text.
-    dialogs_.Message(std::string(e.what()) + "\nNenhum dos quatro exames foi gravado.", "Erro",
-                     MsgIcon::Error);
+    if (!gravado)
+      dialogs_.Message(std::string(e.what()) + "\nNenhum dos quatro exames foi gravado.", "Erro",
+                       MsgIcon::Error);
   }
   ctx_.aguarde(false);
   DepoisDeGravar();
   return gravado;
 }
 
-// After a save: the browser shows the patient and doctor again, the window the new moment.
-void TfrmNovoExame::AvisaGravado(const std::string& medico) {
-  navegador_.RecarregaMedicos();
-  navegador_.SelecionaPaciente(ctx_.nomePaciente, medico);
+// After a save: the browser shows the patient and doctor again, the window the new moment.  The
+// save is told first: a connection that fails while the browser reloads must not hide it.
+void TfrmNovoExame::AvisaGravado(const std::string& medico, const std::string& avisoConexao) {
   const DateTime agora = DateTime::Now();
   view_.SetText("lblData", FormatDateTime("dd/mm/yy", agora));
   view_.SetText("lblHora", FormatDateTime("hh:nn:ss", agora));
-  dialogs_.Message("Exame gravado com sucesso", "Informação", MsgIcon::Information);
+  if (avisoConexao.empty())
+    dialogs_.Message("Exame gravado com sucesso", "Informação", MsgIcon::Information);
+  else
+    dialogs_.Message("Exame gravado com sucesso.\n" + avisoConexao, "Informação",
+                     MsgIcon::Warning);
+  try {
+    navegador_.RecarregaMedicos();
+    navegador_.SelecionaPaciente(ctx_.nomePaciente, medico);
+  } catch (const std::exception& e) {
+    dialogs_.Message(std::string("O navegador não pôde ser atualizado: ") + e.what(), "Atenção",
+                     MsgIcon::Warning);
+  }
 }
 
 void TfrmNovoExame::DepoisDeGravar() {

@@ -89,7 +89,7 @@ class TfrmNovoExame {
   };
   void DefinePasso(int olho, int passo);
   void AtualizaFechar();
-  void AvisaGravado(const std::string& medico);
+  void AvisaGravado(const std::string& medico, const std::string& avisoConexao);
   void DepoisDeGravar();
   std::string Sufixo(int olho) const { return olho == kDireito ? "D" : "S"; }
 

@@ -197,6 +197,30 @@ TEST_F(Gravacao, OwnRowIsFoundWhenAnotherWorkstationSavedTheSameSecond) {
   EXPECT_FALSE(fs::exists(CaminhoArquivoExame(exames.path(), paciente, 1000, 'd')));
 }
 
+// The commit is the point of truth: when what follows it fails (here a dataset that cannot open
+// again, as after a cut connection) the exams are stored, their files stay, and the result says
+// what happened instead of throwing "not saved".
+TEST_F(Gravacao, AFailureAfterTheCommitKeepsTheFilesAndSaysTheExamsWereSaved) {
+  db.dm->IBLaudosTexto.SetSQL("select * from TABELA_QUE_NAO_EXISTE");
+  const auto r = GravaExames(*db.dm, dados, {Exame(70), Exame(71)});
+  ASSERT_EQ(r.codigos.size(), 2u);
+  EXPECT_NE(r.avisoConexao.find("Os dados foram gravados"), std::string::npos) << r.avisoConexao;
+  db.dm->IBLaudosTexto.SetSQL("select * from LAUDOSTEXTO");
+  test::ScriptedDialogs d;
+  data::TDMPrincipal outra(d);
+  ASSERT_TRUE(outra.PSetDataBaseName(db.db.Name()));
+  for (int codigo : r.codigos) {
+    auto& q = outra.Operation("SELECT COUNT(*) FROM Exames WHERE Codigo = :Codigo");
+    q.SetParam("Codigo", codigo);
+    q.Open();
+    EXPECT_EQ(q.FieldByName("COUNT").AsInteger(), 1) << codigo;
+    q.Close();
+    for (char letra : {'d', 'm', 'a'})
+      EXPECT_TRUE(FileExists(CaminhoArquivoExame(exames.path(), paciente, codigo, letra)))
+          << codigo << letra;
+  }
+}
+
 // ---- two workstations saving at once ----
 
 // One workstation: saves `n` standard exams of the patient, each file holding its exam's code.
