@@ -46,12 +46,22 @@ bool TDMPrincipal::PSetDataBaseName(const std::string& path) {
   }
 }
 
+void TDMPrincipal::Anexa(const std::string& path, const std::string& password) {
+  try {
+    IBDatabase.Attach(path, user_, password, encrypted_);
+  } catch (...) {
+    if (aposTentativa_) aposTentativa_();
+    throw;
+  }
+  if (aposTentativa_) aposTentativa_();
+}
+
 bool TDMPrincipal::AttachEmbedded(const std::string& path) {
   user_ = login_.user;
   encrypted_ = false;
   for (const std::string& password : {login_.firstPassword, login_.secondPassword}) {
     try {
-      IBDatabase.Attach(path, user_, password);
+      Anexa(path, password);
       password_ = password;
       return true;
     } catch (const fb::DatabaseError&) {
@@ -71,7 +81,7 @@ bool TDMPrincipal::AttachServer(const std::string& path) {
     return false;
   }
   try {
-    IBDatabase.Attach(path, user_, password_, encrypted_);
+    Anexa(path, password_);
     return true;
   } catch (const fb::DatabaseError& e) {
     if (IsEncryptionRefusal(e))
@@ -109,7 +119,7 @@ void TDMPrincipal::Refuse(const std::string& text) {
 }
 
 void TDMPrincipal::PConnectDataBase() {
-  if (!IBDatabase.Connected()) IBDatabase.Attach(databaseName_, user_, password_, encrypted_);
+  if (!IBDatabase.Connected()) Anexa(databaseName_, password_);
   IBDatabase.StartTransaction();
 }
 
