@@ -1,10 +1,13 @@
 // zarvik: the workstation program.  One copy runs at a time; a second start brings the
-// running copy's main window to view and ends.
+// running copy's main window to view and ends.  SIGTERM, SIGINT and SIGHUP end it as a quit
+// of its own: the handler running finishes, the main window closes as at a normal close, the
+// database is detached and the exit status is 0.
 #include <QApplication>
 #include <cstdio>
 
 #include "QtDialogs.h"
 #include "UBInstanciaUnica.h"
+#include "UBSinaisEncerramento.h"
 #include "UfrmPrincipalView.h"
 
 namespace {
@@ -41,6 +44,16 @@ int main(int argc, char* argv[]) {
 
   zv::QtDialogs dialogs;
   zv::data::TDMPrincipal dataModule(dialogs);
+  bool porSinal = false;
+  zv::TBSinaisEncerramento sinais([&porSinal](int sinal) {
+    if (!porSinal)
+      std::fprintf(stderr, "zarvik: %s recebido; o programa será encerrado.\n",
+                   zv::TBSinaisEncerramento::Nome(sinal).c_str());
+    porSinal = true;
+    zv::EncerraAplicacao();
+  });
+  // The client library takes SIGINT and SIGTERM at its first attachment: they come back here.
+  dataModule.AposTentativaDeConexao([&sinais] { sinais.Instala(); });
   zv::TZVRecords records;
   zv::TfrmPrincipalView principal(dataModule, records,
                                   {QApplication::applicationFilePath().toStdString(),
@@ -49,5 +62,16 @@ int main(int argc, char* argv[]) {
   QObject::connect(&instancia, &zv::TBInstanciaUnica::mostrarPedido, &principal,
                    &zv::TfrmPrincipalView::TrazParaFrente);
   principal.show();
-  return app.exec();
+  const int status = app.exec();
+  // After a signal the main window is still open: it closes as the operator would close it
+  // (the regional settings go back), then the database is let go.
+  principal.close();
+  // Whether the attachment was still ours to end: nothing else (the client library's own
+  // signal handling, say) shut it down under the program.
+  const bool conectado = dataModule.Connected() && dataModule.IBDatabase.Alive();
+  dataModule.PDesconectionDataBase();
+  if (porSinal)
+    std::fprintf(stderr, conectado ? "zarvik: banco de dados desconectado; fim.\n"
+                                   : "zarvik: não havia conexão com o banco de dados; fim.\n");
+  return status;
 }

@@ -20,7 +20,9 @@ std::string OctalMode(mode_t mode) {
 
 std::string ReadPasswordFile(const std::string& path) {
   // Opened first and checked through the descriptor, so the file checked is the file read.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  // Without blocking: a FIFO or a device in its place would otherwise hold the start-up in
+  // open() until some other process writes to it.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0)
     throw LoginError("Senha do banco de dados não encontrada: crie o arquivo " + path +
                      " (permissões 0600) ou defina " + kServerPasswordVariable + ".");

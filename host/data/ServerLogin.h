@@ -19,7 +19,8 @@ class LoginError : public std::runtime_error {
 };
 
 // The first line of `path` (without its line end).  Raises LoginError when the file is
-// missing, empty, not a regular file, or open to the group or to others.
+// missing, empty, not a regular file (a link, a FIFO, a device: refused without waiting on
+// it), or open to the group or to others.
 std::string ReadPasswordFile(const std::string& path);
 
 // The variable kServerPasswordVariable when set and not empty, else ReadPasswordFile(`path`).

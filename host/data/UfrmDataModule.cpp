@@ -94,13 +94,23 @@ bool TDMPrincipal::PSetDataBaseName(const std::string& path) {
   }
 }
 
+void TDMPrincipal::Anexa(const std::string& path, const std::string& password) {
+  try {
+    IBDatabase.Attach(path, user_, password, encrypted_);
+  } catch (...) {
+    if (aposTentativa_) aposTentativa_();
+    throw;
+  }
+  if (aposTentativa_) aposTentativa_();
+}
+
 bool TDMPrincipal::AttachEmbedded(const std::string& path) {
   user_ = login_.user;
   encrypted_ = false;
   std::string motivo;
   for (const std::string& password : {login_.firstPassword, login_.secondPassword}) {
     try {
-      IBDatabase.Attach(path, user_, password);
+      Anexa(path, password);
       password_ = password;
       return true;
     } catch (const fb::DatabaseError& e) {
@@ -122,7 +132,7 @@ bool TDMPrincipal::AttachServer(const std::string& path) {
     return false;
   }
   try {
-    IBDatabase.Attach(path, user_, password_, encrypted_);
+    Anexa(path, password_);
     return true;
   } catch (const fb::DatabaseError& e) {
     if (IsEncryptionRefusal(e))
@@ -160,7 +170,7 @@ void TDMPrincipal::Refuse(const std::string& text) {
 
 void TDMPrincipal::PConnectDataBase() {
   desconectado_ = false;
-  if (!IBDatabase.Connected()) IBDatabase.Attach(databaseName_, user_, password_, encrypted_);
+  if (!IBDatabase.Connected()) Anexa(databaseName_, password_);
   IBDatabase.StartTransaction();
 }
 
@@ -241,7 +251,7 @@ void TDMPrincipal::Reconecta() {
                             "gravação foi guardado.");
   IBDatabase.Detach();
   try {
-    IBDatabase.Attach(databaseName_, user_, password_, encrypted_);
+    Anexa(databaseName_, password_);
     ReabreDatasets();
   } catch (const fb::DatabaseError& e) {
     IBDatabase.Detach();

@@ -1,6 +1,7 @@
 // The data module: the one database connection of the host, its one transaction and the
 // datasets the windows show.  Every access operation runs on IBOperation.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "Dialogs.h"
@@ -37,6 +38,9 @@ class TDMPrincipal {
   // encrypted wire only; a missing or exposed password, a refused login, a server without
   // encryption or a user without rights is told to the operator and leaves nothing connected.
   bool PSetDataBaseName(const std::string& path);
+  // Runs right after every attachment attempt, made or refused: the client library installs
+  // signal handlers of its own at its first attempt, which the program then takes back.
+  void AposTentativaDeConexao(std::function<void()> f) { aposTentativa_ = std::move(f); }
   // Where the server mode's password file is (beside the INI).
   void SetServerPasswordFile(std::string path) { serverPasswordFile_ = std::move(path); }
   // Connects to the database named last and starts the transaction.
@@ -79,6 +83,8 @@ class TDMPrincipal {
   void Reconecta();
   // The operator's message for an attachment the engine refused (`e`) to `path`.
   std::string MotivoDaRecusa(const fb::DatabaseError& e, const std::string& path) const;
+  // IBDatabase.Attach as the login accepted so far, then the hook of AposTentativaDeConexao.
+  void Anexa(const std::string& path, const std::string& password);
   bool AttachEmbedded(const std::string& path);
   bool AttachServer(const std::string& path);
   bool ServerRightsSuffice();
@@ -96,6 +102,7 @@ class TDMPrincipal {
   std::string user_;
   std::string password_;
   bool encrypted_ = false;
+  std::function<void()> aposTentativa_;
 };
 
 // Groups the writes of several access-class calls into one transaction: the commits they ask

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <utility>
 #include <vector>
 
@@ -124,12 +125,77 @@ constexpr KeyRef kCalibrationSubset[] = {{"CAMERA", "BRILHO"},
 constexpr const char* kBoolKeys[] = {"DICAS",          "SALVARIMAGEMCAPTURA", "SIMAGEMCENTRAL",
                                      "SIMAGEMLATERAL", "AUTOPCAPTURA",        "EXIBIRINDICEMAPA"};
 // Keys validated at load with a message and a fallback.
-constexpr const char* kGuardedKeys[] = {
-    "TIPOCONE",    "QUALIDADEIMAGEM",          "TVLCENTRAL",
-    "TINCREMENTO", "DELAYAUTOPCAPTURA",        "TIPOCALIBRADOR",
-    "EXIBEGRADE",  "EXIBECERATOMETRIAPONTUAL", "CORCERATOMETRIAPONTUAL"};
+constexpr const char* kGuardedKeys[] = {"TIPOCONE",
+                                        "TVLCENTRAL",
+                                        "TINCREMENTO",
+                                        "DELAYAUTOPCAPTURA",
+                                        "TIPOCALIBRADOR",
+                                        "EXIBEGRADE",
+                                        "EXIBECERATOMETRIAPONTUAL",
+                                        "CORCERATOMETRIAPONTUAL"};
+
+// Numbers kept as text that go into the records handed to every module and to the numeric
+// cores.  A value that does not convert, or converts to something no device or clinic uses,
+// is replaced at load by the fallback with the key's message, so no accessor of these keys
+// ever raises and no module receives a wild value.
+struct NumericKey {
+  const char* section;
+  const char* key;
+  double min, max;  // inclusive
+  bool whole;       // must be an integer
+  const char* fallback;
+  const char* message;
+};
+
+constexpr NumericKey kNumericKeys[] = {
+    // Millimetres per camera pixel: a 640-pixel image covering 3 to 64 mm.
+    {"ZV", "FatorCorrecao", 0.005, 0.1, false, "0.024",
+     "Erro ao carregar o fator de correção da câmera! O valor 0.024 será definido."},
+    // Apex distance, in millimetres.
+    {"ZV", "Z0", -50, 50, false, "0", "Erro ao carregar a distância Z0! O valor 0 será definido."},
+    // Step of the map colour scales, in dioptres.
+    {"OPCOES", "INCMAP", 0.05, 5, false, "0.5",
+     "Erro ao carregar o incremento do mapa! O valor 0.50 será definido."},
+    // Lowest confidence index accepted without a question, in percent.
+    {"OPCOES", "INDICECONF", 0, 100, true, "80",
+     "Erro ao carregar o índice de confiabilidade! O valor 80% será definido."},
+    // JPEG quality of the stored exam images, in percent.
+    {"OPCOES", "QualidadeImagem", 1, 100, true, "50",
+     "Erro ao carregar padrão de qualidade da imagem! O valor 50% será definido."},
+    // Automatic backup: off, by period, by count; the period in days or months; the count.
+    {"BACKUP", "AUTO", 0, 2, true, "0",
+     "Erro ao carregar o modo do backup automático! O backup automático será desativado."},
+    {"BACKUP", "AUTO_OP1_1", 1, 30, true, "30",
+     "Erro ao carregar o período do backup automático! O valor 30 será definido."},
+    {"BACKUP", "AUTO_OP1_2", 0, 1, true, "0",
+     "Erro ao carregar a unidade do período do backup automático! O período será contado em "
+     "dias."},
+    {"BACKUP", "AUTO_OP2", 1, 10000, true, "100",
+     "Erro ao carregar o número de exames do backup automático! O valor 100 será definido."},
+    // Camera numbers of the capture module.
+    {"CAMERA", "CAMERACENTRAL", 0, 15, true, "0",
+     "Erro ao carregar o número da câmera central! O valor 0 será definido."},
+    {"CAMERA", "CAMERALATERAL", 0, 15, true, "1",
+     "Erro ao carregar o número da câmera lateral! O valor 1 será definido."},
+};
+
+// Whether `text` holds a number of the key's kind inside its range (NaN is in no range).
+bool Usable(const NumericKey& rule, const std::string& text) {
+  double value = 0;
+  if (rule.whole) {
+    int whole = 0;
+    if (!TryStrToInt(text, whole)) return false;
+    value = whole;
+  } else if (!TryStrToFloat(text, value)) {
+    return false;
+  }
+  return value >= rule.min && value <= rule.max;
+}
 
 constexpr const char* kCaption = "ERRO";
+
+// Where the ring scan may start, in pixels from the centre.
+constexpr int kTvlCentralMin = 1, kTvlCentralMax = 100;
 
 const char* const kDeviceDirs[] = {"ZARVIK", "ZARVIKSL", "OLENDRA", "OLENDRASL"};
 const char* const kDeviceFiles[] = {"Zarvik.ini", "Zarvik.ini", "Olendra.ini", "Olendra.ini"};
@@ -141,6 +207,12 @@ std::string Upper(std::string s) {
 
 std::string Id(const std::string& section, const std::string& key) {
   return Upper(section) + "/" + Upper(key);
+}
+
+const NumericKey* FindNumericKey(const std::string& upperSection, const std::string& upperKey) {
+  for (const NumericKey& k : kNumericKeys)
+    if (Upper(k.section) == upperSection && Upper(k.key) == upperKey) return &k;
+  return nullptr;
 }
 
 template <size_t N>
@@ -214,6 +286,15 @@ void TBIniSettings::Warn(const std::string& message) const {
 
 void TBIniSettings::Load(const std::string& section, const std::string& key) {
   const std::string upperKey = Upper(key);
+  if (const NumericKey* rule = FindNumericKey(Upper(section), upperKey)) {
+    std::string text = ReadSetting(iniFileName_, "Str", section, key);
+    if (!Usable(*rule, text)) {
+      Warn(rule->message);
+      text = rule->fallback;
+    }
+    texts_[Id(section, key)] = text;
+    return;
+  }
   if (Contains(kGuardedKeys, upperKey)) return LoadGuarded(upperKey);
   if (Contains(kBoolKeys, upperKey)) {
     flags_[Id(section, key)] = ReadSetting(iniFileName_, "Bool", section, key) == "True";
@@ -224,17 +305,19 @@ void TBIniSettings::Load(const std::string& section, const std::string& key) {
 
 void TBIniSettings::LoadGuarded(const std::string& key) {
   // A key that must hold a whole number: otherwise its message and its fallback.
-  auto guardedNumber = [&](const char* section, const char* name, const char* message,
-                           int fallback) {
+  auto guardedNumber = [&](const char* section, const char* name, const char* message, int fallback,
+                           int min = INT_MIN, int max = INT_MAX) {
     int value = fallback;
-    if (!TryStrToInt(ReadSetting(iniFileName_, "Str", section, name), value)) {
+    if (!TryStrToInt(ReadSetting(iniFileName_, "Str", section, name), value) || value < min ||
+        value > max) {
       Warn(message);
       value = fallback;
     }
     return value;
   };
-  auto guardedInt = [&](const char* name, const char* message, int fallback) {
-    return guardedNumber("OPCOES", name, message, fallback);
+  // OPCOES numbers handed to the capture and processing modules, with the range they use.
+  auto guardedInt = [&](const char* name, const char* message, int fallback, int min, int max) {
+    return guardedNumber("OPCOES", name, message, fallback, min, max);
   };
   // A MAPA flag: true exactly when the number is 1; a text that is no number gives the
   // fallback with its message.
@@ -257,16 +340,11 @@ void TBIniSettings::LoadGuarded(const std::string& key) {
       cone = "4";
     }
     tipoCone_ = cone;
-  } else if (key == "QUALIDADEIMAGEM") {
-    std::string text = ReadSetting(iniFileName_, "Str", "OPCOES", "QualidadeImagem");
-    int unused = 0;
-    if (!TryStrToInt(text, unused)) {
-      Warn("Erro ao carregar padrão de qualidade da imagem! O valor 50% será definido.");
-      text = "50";
-    }
-    texts_[Id("OPCOES", "QualidadeImagem")] = text;
   } else if (key == "TVLCENTRAL") {
-    if (!TryStrToInt(ReadSetting(iniFileName_, "Int", "OPCOES", "TVLCENTRAL"), tvlCentral_)) {
+    // The "Int" read gives 1 for a text that is no number; a number is the pixel where the
+    // ring scan starts, which the detector takes as one byte.
+    if (!TryStrToInt(ReadSetting(iniFileName_, "Int", "OPCOES", "TVLCENTRAL"), tvlCentral_) ||
+        tvlCentral_ < kTvlCentralMin || tvlCentral_ > kTvlCentralMax) {
       Warn(
           "Erro ao carregar valor central de tolerância de varredura!\n\rO valor será definido "
           "de acordo com o tipo de cone utilizado pelo aparelho.");
@@ -277,14 +355,15 @@ void TBIniSettings::LoadGuarded(const std::string& key) {
     tIncremento_ = guardedInt("TINCREMENTO",
                               "Erro ao carregar valor do incremento da tolerância de varredura! O "
                               "valor 2 será definido.",
-                              2);
+                              2, 0, 20);
   } else if (key == "DELAYAUTOPCAPTURA") {
-    delayAutoPCaptura_ =
-        guardedInt("DELAYAUTOPCAPTURA",
-                   "Erro ao carregar delay de captura! O valor 500 ms será definido.", 500);
+    delayAutoPCaptura_ = guardedInt(
+        "DELAYAUTOPCAPTURA", "Erro ao carregar delay de captura! O valor 500 ms será definido.",
+        500, 0, 10000);
   } else if (key == "TIPOCALIBRADOR") {
+    // The two calibrators: 0 the first, 1 the second.
     tipoCalibrador_ = guardedInt(
-        "TIPOCALIBRADOR", "Erro ao carregar tipo de calibrador! O valor 1 será definido.", 1);
+        "TIPOCALIBRADOR", "Erro ao carregar tipo de calibrador! O valor 1 será definido.", 1, 0, 1);
   } else if (key == "EXIBEGRADE") {
     exibeGrade_ = guardedFlag(
         "EXIBEGRADE", "Erro ao carregar exibição da grade! O valor'True'será definido.", true);

@@ -39,8 +39,9 @@ class TBIniSettings {
   // The default of a Str read of a missing key.
   static std::string MarkerText(const std::string& section, const std::string& key);
 
-  // ---- Accessors: stored values, converted on each call (conversion errors raise
-  // ConvertError); none touches the file. ----
+  // ---- Accessors: stored values, converted on each call; none touches the file.  The numbers
+  // the records carry to the modules were range-checked at load (an unusable one replaced by
+  // its fallback, with its message) and always convert; the others raise ConvertError. ----
   int Tipo() const { return IntOf("ZV", "Tipo"); }
   std::string TipoCone() const { return tipoCone_; }
   double FatorCorrecao() const { return StrToFloat(Text("ZV", "FatorCorrecao")); }

@@ -262,18 +262,32 @@ TEST(Startup, ActivationWhileAStartUpMessageIsShownDoesNotStartItAgain) {
   EXPECT_EQ(w->dialogs.shown.size(), 2u);  // Leiame.so and Processamento.so, once each
 }
 
+// The camera's brightness, which no record carries, still stops the load when it is no whole
+// number.
 TEST(Startup, SettingThatDoesNotConvertFailsThisActivationAndTheNextOneStartsAgain) {
   auto w = Workstation::Complete();
-  w->inst.SetSetting("FatorCorrecao", "0,0x24");
+  w->inst.SetSetting("BRILHO", "alto");
   EXPECT_THROW(w->form.ApplicationEvents1Activate(), ConvertError);
   EXPECT_FALSE(w->form.Iniciado());
   EXPECT_FALSE(w->view.closed);
   EXPECT_EQ(w->janelas.splashesShown, 0);
 
-  w->inst.SetSetting("FatorCorrecao", "0.024");
+  w->inst.SetSetting("BRILHO", "128");
+  w->form.ApplicationEvents1Activate();
+  EXPECT_TRUE(w->form.Iniciado());
+}
+
+// A number the modules receive that does not convert is told in Portuguese and replaced: the
+// start-up completes.
+TEST(Startup, AModuleNumberThatDoesNotConvertFallsBackAndTheStartUpCompletes) {
+  auto w = Workstation::Complete();
+  w->inst.SetSetting("FatorCorrecao", "0,0x24");
   w->form.ApplicationEvents1Activate();
   EXPECT_TRUE(w->form.Iniciado());
   EXPECT_DOUBLE_EQ(w->records.Infos.FatorCorrecao, 0.024);
+  ASSERT_FALSE(w->dialogs.shown.empty());
+  EXPECT_EQ(w->dialogs.shown.front().text,
+            "Erro ao carregar o fator de correção da câmera! O valor 0.024 será definido.");
 }
 
 TEST(Startup, FamilyPicturesFollowModelAndRingCount) {

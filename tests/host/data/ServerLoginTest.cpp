@@ -1,12 +1,15 @@
 // The server mode's login: the dedicated user, its password kept from other accounts, an
 // encrypted wire, and only the rights the host needs.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <optional>
 
 #include "DatabaseFile.h"
@@ -93,6 +96,31 @@ TEST(ServerPassword, OnlyAFileNoOtherAccountCanReadIsUsed) {
   }
   ScopedEnv empty(kServerPasswordVariable, "");
   EXPECT_THROW(ServerPassword(loose), LoginError);
+}
+
+// A FIFO in the password file's place is refused at once: read as a file, its open() would
+// wait for a writer and hold the start-up.
+TEST(ServerPassword, AFifoIsRefusedWithoutWaitingForAWriter) {
+  test::TempDir dir;
+  const std::string fifo = dir / kServerPasswordFileName;
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  auto reading = std::async(std::launch::async, [&] {
+    try {
+      ReadPasswordFile(fifo);
+      return std::string("aceito");
+    } catch (const LoginError& e) {
+      return std::string(e.what());
+    }
+  });
+  const bool answered = reading.wait_for(std::chrono::seconds(3)) == std::future_status::ready;
+  if (!answered) {
+    // Let the blocked open() go so the test can end.
+    const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) ::close(writer);
+  }
+  const std::string said = reading.get();
+  EXPECT_TRUE(answered) << "open() waited on the FIFO";
+  EXPECT_NE(said.find("não é um arquivo comum"), std::string::npos) << said;
 }
 
 TEST(ServerLogin, ALoosePasswordFileIsRefusedAtStartUpBeforeAnyConnection) {

@@ -1,5 +1,6 @@
 // The command-line tool that makes a new database.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -54,6 +55,8 @@ TEST(ZarvikDb, UserPasswordNeverFromTheCommandLineNorFromAnExposedFile) {
   std::ofstream(loose) << "segredo\n";
   std::filesystem::permissions(
       loose, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  const std::string fifo = dir / "fila";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const struct {
     std::string arguments;
     int status;
@@ -62,14 +65,16 @@ TEST(ZarvikDb, UserPasswordNeverFromTheCommandLineNorFromAnExposedFile) {
       {"user '" + server + "' segredo", 2, "uso:"},
       {"user '" + server + "' --password segredo", 2, "uso:"},
       {"user '" + server + "' --password-file '" + loose + "'", 1, "pode ser lido por outros"},
+      {"user '" + server + "' --password-file '" + fifo + "'", 1, "não é um arquivo comum"},
       {"user '" + server + "' </dev/null", 1, "nenhuma senha"},
       {"user '" + dir / "DATABASE.GDB" + "' </dev/null", 1, "precisa estar num servidor"},
       {"grant '" + dir / "DATABASE.GDB" + "'", 1, "precisa estar num servidor"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
-    const int status =
-        std::system((tool + " " + c.arguments + " 2>'" + dir / "erro" + "'").c_str());
+    // A tool that waits (on a FIFO, say) is stopped and counts as a failure.
+    const int status = std::system(
+        ("timeout 10 " + tool + " " + c.arguments + " 2>'" + dir / "erro" + "'").c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), c.status);
     EXPECT_NE(ReadFile(dir / "erro").find(c.says), std::string::npos) << ReadFile(dir / "erro");

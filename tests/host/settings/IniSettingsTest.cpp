@@ -237,13 +237,113 @@ TEST_F(SettingsFixture, ABadBrightnessStopsTheLoadAfterTheSerialPort) {
   EXPECT_EQ(settings.TIncremento(), 4);                 // after the stop: previous value
 }
 
-TEST_F(SettingsFixture, AccessorsThatDoNotConvertRaise) {
+// Every number the records carry to the modules and the numeric cores is checked at load: one
+// that does not convert, or lies outside what a device or a clinic uses, is replaced by its
+// fallback with the key's message; the start-up copy then never raises.
+TEST_F(SettingsFixture, WildNumbersForTheModulesFallBackWithTheirMessage) {
+  using Field = double (*)(const TInfosZV&);
+  const Field fator = [](const TInfosZV& i) { return i.FatorCorrecao; };
+  const Field z0 = [](const TInfosZV& i) { return i.Z0; };
+  const Field incMap = [](const TInfosZV& i) { return i.IncMap; };
+  const Field indice = [](const TInfosZV& i) { return i.IndiceConf; };
+  const Field qualidade = [](const TInfosZV& i) { return double(i.QualidadeImagem); };
+  const Field tvl = [](const TInfosZV& i) { return double(i.TvlCentral); };
+  const Field incremento = [](const TInfosZV& i) { return double(i.TIncremento); };
+  const Field atraso = [](const TInfosZV& i) { return double(i.DelayAutoPCaptura); };
+  const Field calibrador = [](const TInfosZV& i) { return double(i.TipoCalibrador); };
+  const Field backup = [](const TInfosZV& i) { return double(i.BackupAuto); };
+  const Field periodo = [](const TInfosZV& i) { return double(i.BackupPeriodo); };
+  const Field unidade = [](const TInfosZV& i) { return double(i.BackupUnidade); };
+  const Field exames = [](const TInfosZV& i) { return double(i.BackupExames); };
+  const Field central = [](const TInfosZV& i) { return double(i.CameraCentral); };
+  const Field lateral = [](const TInfosZV& i) { return double(i.CameraLateral); };
+  const std::string msgFator =
+      "Erro ao carregar o fator de correção da câmera! O valor 0.024 será definido.";
+  const std::string msgIncMap =
+      "Erro ao carregar o incremento do mapa! O valor 0.50 será definido.";
+  const std::string msgIndice =
+      "Erro ao carregar o índice de confiabilidade! O valor 80% será definido.";
+  const std::string msgQualidade =
+      "Erro ao carregar padrão de qualidade da imagem! O valor 50% será definido.";
+  const std::string msgTvl =
+      "Erro ao carregar valor central de tolerância de varredura!\n\rO valor será definido de "
+      "acordo com o tipo de cone utilizado pelo aparelho.";
+  const std::string msgBackup =
+      "Erro ao carregar o modo do backup automático! O backup automático será desativado.";
+  const struct {
+    const char *section, *key, *stored;
+    Field field;
+    double expected;
+    std::string message;  // empty: loads silently
+  } cases[] = {
+      {"ZV", "FatorCorrecao", "-1e308", fator, 0.024, msgFator},
+      {"ZV", "FatorCorrecao", "nan", fator, 0.024, msgFator},
+      {"ZV", "FatorCorrecao", "inf", fator, 0.024, msgFator},
+      {"ZV", "FatorCorrecao", "0", fator, 0.024, msgFator},
+      {"ZV", "FatorCorrecao", "abc", fator, 0.024, msgFator},
+      {"ZV", "FatorCorrecao", "0,031", fator, 0.031, ""},
+      {"ZV", "Z0", "1e300", z0, 0, "Erro ao carregar a distância Z0! O valor 0 será definido."},
+      {"ZV", "Z0", "-2.5", z0, -2.5, ""},
+      {"OPCOES", "INCMAP", "0", incMap, 0.5, msgIncMap},
+      {"OPCOES", "INCMAP", "-0.25", incMap, 0.5, msgIncMap},
+      {"OPCOES", "INCMAP", "1e-300", incMap, 0.5, msgIncMap},
+      {"OPCOES", "INCMAP", "0.25", incMap, 0.25, ""},
+      {"OPCOES", "INDICECONF", "101", indice, 80, msgIndice},
+      {"OPCOES", "INDICECONF", "-1", indice, 80, msgIndice},
+      {"OPCOES", "INDICECONF", "72.5", indice, 80, msgIndice},
+      {"OPCOES", "INDICECONF", "0", indice, 0, ""},
+      {"OPCOES", "QualidadeImagem", "100000", qualidade, 50, msgQualidade},
+      {"OPCOES", "QualidadeImagem", "0", qualidade, 50, msgQualidade},
+      {"OPCOES", "QualidadeImagem", "100", qualidade, 100, ""},
+      // The template's cone type 3 gives the central value 8.
+      {"OPCOES", "TVLCENTRAL", "300", tvl, 8, msgTvl},
+      {"OPCOES", "TVLCENTRAL", "0", tvl, 8, msgTvl},
+      {"OPCOES", "TVLCENTRAL", "0x10", tvl, 16, ""},
+      {"OPCOES", "TINCREMENTO", "-3", incremento, 2,
+       "Erro ao carregar valor do incremento da tolerância de varredura! O valor 2 será "
+       "definido."},
+      {"OPCOES", "DELAYAUTOPCAPTURA", "86400000", atraso, 500,
+       "Erro ao carregar delay de captura! O valor 500 ms será definido."},
+      {"OPCOES", "TIPOCALIBRADOR", "7", calibrador, 1,
+       "Erro ao carregar tipo de calibrador! O valor 1 será definido."},
+      {"OPCOES", "TIPOCALIBRADOR", "0", calibrador, 0, ""},
+      {"BACKUP", "AUTO", "3", backup, 0, msgBackup},
+      {"BACKUP", "AUTO", "sim", backup, 0, msgBackup},
+      {"BACKUP", "AUTO", "2", backup, 2, ""},
+      {"BACKUP", "AUTO_OP1_1", "0", periodo, 30,
+       "Erro ao carregar o período do backup automático! O valor 30 será definido."},
+      {"BACKUP", "AUTO_OP1_2", "2", unidade, 0,
+       "Erro ao carregar a unidade do período do backup automático! O período será contado em "
+       "dias."},
+      {"BACKUP", "AUTO_OP2", "-100", exames, 100,
+       "Erro ao carregar o número de exames do backup automático! O valor 100 será definido."},
+      {"CAMERA", "CAMERACENTRAL", "99", central, 0,
+       "Erro ao carregar o número da câmera central! O valor 0 será definido."},
+      {"CAMERA", "CAMERALATERAL", "x", lateral, 1,
+       "Erro ao carregar o número da câmera lateral! O valor 1 será definido."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.stored);
+    WriteTemplate();
+    Set(c.section, c.key, c.stored);
+    dialogs.shown.clear();
+    ASSERT_TRUE(settings.LoadAll(1));
+    TZVRecords records;
+    ASSERT_NO_THROW(CopySettingsToRecords(settings, records));
+    EXPECT_DOUBLE_EQ(c.field(records.Infos), c.expected);
+    EXPECT_EQ(dialogs.Texts(),
+              c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+    for (const auto& m : dialogs.shown) EXPECT_EQ(m.caption, "ERRO");
+  }
+
+  // The tools window's reload checks the same way.
   WriteTemplate();
-  Set("ZV", "FatorCorrecao", "abc");
   ASSERT_TRUE(settings.LoadAll(1));
-  EXPECT_THROW(settings.FatorCorrecao(), ConvertError);
-  TZVRecords records;
-  EXPECT_THROW(CopySettingsToRecords(settings, records), ConvertError);
+  Set("OPCOES", "INCMAP", "0");
+  dialogs.shown.clear();
+  ASSERT_TRUE(settings.LoadToolsSubset(1));
+  EXPECT_DOUBLE_EQ(settings.IncMap(), 0.5);
+  EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{msgIncMap});
 }
 
 TEST_F(SettingsFixture, WritesGoToTheFileAtOnceAndReadBackWhateverTheCase) {
