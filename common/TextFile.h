@@ -15,6 +15,9 @@ namespace zv {
 // process may keep it, its owner.  On failure the old file and no temporary file remain.
 // Throws IoError naming the file.
 void WriteFileAtomic(const std::string& path, std::string_view bytes);
+// Renames a file over `to` (in the same directory) and syncs the directory, so the new name
+// lasts.  Throws IoError naming the file.
+void RenameFileDurably(const std::string& from, const std::string& to);
 // Rewrites an existing file through the file itself, for a file that may be written in a
 // directory where no file may be created (no temporary file, no rename).  Not atomic: a crash
 // part-way leaves part of the content, so it is only for where WriteFileAtomic cannot work.
