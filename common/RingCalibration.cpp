@@ -1,11 +1,24 @@
 #include "RingCalibration.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Errors.h"
 #include "NumberFormat.h"
 
 namespace zv {
+
+double CoefValue(std::string line, int lineNumber) {
+  if (line.find('.') == std::string::npos) std::replace(line.begin(), line.end(), ',', '.');
+  double value = 0;
+  if (!TryStrToFloat(line, value))
+    throw ConvertError("Coef.txt, linha " + std::to_string(lineNumber) + ": '" + line +
+                       "' não é um número válido");
+  if (!(std::fabs(value) < kCoefficientLimit))
+    throw ConvertError("Coef.txt, linha " + std::to_string(lineNumber) + ": '" + line +
+                       "' está fora da faixa de um coeficiente de calibração");
+  return value;
+}
 
 std::vector<RingCoefficients> FitRingCalibration(const std::array<double, 4>& sphereRadiiMm,
                                                  const std::array<std::vector<double>, 4>& rho,

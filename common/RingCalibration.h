@@ -15,6 +15,15 @@ struct RingCoefficients {
   double b = 0;  // millimetres per pixel
 };
 
+// Coefficients are below this in magnitude: a radius of curvature of a metre, or a metre per
+// pixel, is no calibration of this instrument.
+inline constexpr double kCoefficientLimit = 1000;
+
+// One line of "Coef.txt" as the processing reads it: a number with a point or, failing that,
+// commas as decimal separator.  Throws ConvertError naming the line (1-based) when it is no
+// number or not below kCoefficientLimit in magnitude.
+double CoefValue(std::string line, int lineNumber);
+
 // `rho[s][j - 1]` is the ring radius in pixels of ring j on sphere s.  At most `rings` rings are
 // fitted.  Throws ConvertError when a ring's four radii are all equal (no line through them).
 std::vector<RingCoefficients> FitRingCalibration(const std::array<double, 4>& sphereRadiiMm,

@@ -1,6 +1,8 @@
 #include "Text1252.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 
 namespace zv {
 namespace {
@@ -31,6 +33,39 @@ char FromCodePoint(uint32_t cp) {
   return '?';
 }
 
+// Decodes the UTF-8 sequence at `i` and moves `i` past it; a byte that starts no valid
+// sequence gives nothing and `i` moves one byte on.
+std::optional<uint32_t> NextCodePoint(std::string_view in, size_t& i) {
+  const auto c = static_cast<unsigned char>(in[i]);
+  int extra = 0;
+  uint32_t cp = 0;
+  if (c < 0x80) {
+    ++i;
+    return c;
+  } else if ((c & 0xE0) == 0xC0) {
+    extra = 1;
+    cp = c & 0x1F;
+  } else if ((c & 0xF0) == 0xE0) {
+    extra = 2;
+    cp = c & 0x0F;
+  } else if ((c & 0xF8) == 0xF0) {
+    extra = 3;
+    cp = c & 0x07;
+  } else {
+    ++i;
+    return std::nullopt;
+  }
+  for (int k = 1; k <= extra; ++k) {
+    if (i + k >= in.size() || (static_cast<unsigned char>(in[i + k]) & 0xC0) != 0x80) {
+      ++i;
+      return std::nullopt;
+    }
+    cp = (cp << 6) | (static_cast<unsigned char>(in[i + k]) & 0x3F);
+  }
+  i += static_cast<size_t>(extra) + 1;
+  return cp;
+}
+
 }  // namespace
 
 std::string Cp1252ToUtf8(std::string_view in) {
@@ -52,49 +87,22 @@ std::string Utf8ToCp1252(std::string_view in) {
   std::string out;
   out.reserve(in.size());
   for (size_t i = 0; i < in.size();) {
-    const auto c = static_cast<unsigned char>(in[i]);
-    int extra = 0;
-    uint32_t cp = 0;
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-      ++i;
-      continue;
-    } else if ((c & 0xE0) == 0xC0) {
-      extra = 1;
-      cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      extra = 2;
-      cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      extra = 3;
-      cp = c & 0x07;
-    } else {
-      out += '?';
-      ++i;
-      continue;
-    }
-    bool valid = true;
-    for (int k = 1; valid && k <= extra; ++k) {
-      if (i + k >= in.size()) {
-        valid = false;
-        break;
-      }
-      const auto cc = static_cast<unsigned char>(in[i + k]);
-      if ((cc & 0xC0) != 0x80) {
-        valid = false;
-        break;
-      }
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    if (!valid) {
-      out += '?';
-      ++i;
-      continue;
-    }
-    out += FromCodePoint(cp);
-    i += static_cast<size_t>(extra) + 1;
+    const std::optional<uint32_t> cp = NextCodePoint(in, i);
+    out += cp ? FromCodePoint(*cp) : '?';
   }
   return out;
+}
+
+std::vector<std::string> CharactersOutsideCp1252(std::string_view utf8) {
+  std::vector<std::string> found;
+  for (size_t i = 0; i < utf8.size();) {
+    const size_t start = i;
+    const std::optional<uint32_t> cp = NextCodePoint(utf8, i);
+    if (cp && (*cp == '?' || FromCodePoint(*cp) != '?')) continue;  // held by Windows-1252
+    const std::string character = cp ? std::string(utf8.substr(start, i - start)) : "\uFFFD";
+    if (std::find(found.begin(), found.end(), character) == found.end()) found.push_back(character);
+  }
+  return found;
 }
 
 }  // namespace zv

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -165,6 +166,11 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes, Links link
     Fail("Cannot replace", path, err);
   }
   SyncDirectory(ParentDirectory(target), path);
+}
+
+void RenameFileDurably(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) Fail("Cannot rename", from, errno);
+  SyncDirectory(ParentDirectory(to), to);
 }
 
 void WriteFileInPlace(const std::string& path, std::string_view bytes) {

@@ -23,6 +23,9 @@ enum class Links { Follow, Refuse };
 // naming the file.
 void WriteFileAtomic(const std::string& path, std::string_view bytes,
                      Links links = Links::Follow);
+// Renames a file over `to` (in the same directory) and syncs the directory, so the new name
+// lasts.  Throws IoError naming the file.
+void RenameFileDurably(const std::string& from, const std::string& to);
 // Rewrites an existing file through the file itself, for a file that may be written in a
 // directory where no file may be created (no temporary file, no rename).  Not atomic: a crash
 // part-way leaves part of the content, so it is only for where WriteFileAtomic cannot work.

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "DatabaseFile.h"
+#include "GravacaoLaudo.h"
 #include "ModuleLibrary.h"
 #include "TextFile.h"
 #include "UBImagens.h"
@@ -85,6 +86,8 @@ void TfrmPrincipal::IniciaSistema() {
   janelas_.Iniciando();
   try {
     if (IniciaBancoDados()) {
+      // Report saves cut short by a crash are finished or undone before anything is shown.
+      ConcluiTodosLaudosPendentes(dm_, Texto(records_.Paths.DirLaudos));
       LocalizaModulos();
       IniciaModulos();
       iniciado_ = true;

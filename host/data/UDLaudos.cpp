@@ -72,6 +72,14 @@ void TDLaudos::ExcluiLaudo(int codigo) {
   dm_.PCommitDataBase();
 }
 
+bool TDLaudos::ExisteLaudo(int codigo, int codPaciente) {
+  auto& q = dm_.Operation(
+      "SELECT COUNT(*) FROM Laudos WHERE Codigo=:Codigo AND CodPaciente=:CodPaciente");
+  q.SetParam("Codigo", codigo);
+  q.SetParam("CodPaciente", codPaciente);
+  return FirstRowInt(q, "COUNT") > 0;
+}
+
 int TDLaudos::ContaLaudos() {
   return FirstRowInt(dm_.Operation("SELECT COUNT(*) FROM Laudos"), "COUNT");
 }

@@ -14,11 +14,14 @@ class TDLaudos {
       : dm_(dm), cursor_(dm.IBQueryLaudos, "SELECT * FROM Laudos WHERE Laudos.") {}
 
   // Returns the new report's code, the one this insert took (never another workstation's).
+  // Commits, unless a TransacaoUnica holds the commit back for the report's file.
   int InsereLaudo(int codPaciente, int medidaOD, int medidaOS, const std::string& backup,
                   const DateTime& data, const DateTime& hora);
   void MarcaBackupLaudo(int codigo, const std::string& backup);  // the caller commits
   bool ZeraBackupLaudos();                                       // false when it fails
   void ExcluiLaudo(int codigo);
+  // Whether report `codigo` of that patient has a committed row.
+  bool ExisteLaudo(int codigo, int codPaciente);
   int ContaLaudos();
   int IndiceLaudos();
   int ContaLaudosSemBackup();

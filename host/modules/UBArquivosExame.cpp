@@ -69,19 +69,42 @@ std::vector<std::string> Bloco(const std::vector<std::string>& tabela, size_t fi
       tabela.begin() + static_cast<std::ptrdiff_t>(first) + kMeridianos);
 }
 
-// A report section as written: its own line breaks become CR LF.
-std::string SecaoLaudo(std::string_view texto) {
-  std::string out;
+// A line the report file reader would take for a separator: "@" or "*" after any number of
+// escapes.
+bool PareceSeparador(std::string_view linha) {
+  const size_t escapes = linha.find_first_not_of('\\');
+  return escapes != std::string_view::npos && escapes + 1 == linha.size() &&
+         (linha.back() == '@' || linha.back() == '*');
+}
+
+// The lines of a report section: its own line breaks (CR LF, LF or CR) split it.
+std::vector<std::string> LinhasSecao(std::string_view texto) {
+  std::vector<std::string> linhas(1);
   for (size_t i = 0; i < texto.size(); ++i) {
     if (texto[i] == '\r' || texto[i] == '\n') {
       if (texto[i] == '\r' && i + 1 < texto.size() && texto[i + 1] == '\n') ++i;
-      out += "\r\n";
+      linhas.emplace_back();
     } else {
-      out += texto[i];
+      linhas.back() += texto[i];
     }
+  }
+  return linhas;
+}
+
+// A report section as written: CR LF between its lines, separators escaped.
+std::string SecaoLaudo(std::string_view texto) {
+  const std::vector<std::string> linhas = LinhasSecao(texto);
+  std::string out;
+  for (size_t i = 0; i < linhas.size(); ++i) {
+    if (i > 0) out += "\r\n";
+    if (PareceSeparador(linhas[i])) out += '\\';
+    out += linhas[i];
   }
   return Utf8ToCp1252(out);
 }
+
+constexpr const char* kNomesSecoesLaudo[5] = {"Condições do Exame", "Olho Direito", "Olho Esquerdo",
+                                              "Conclusão", "Comentários"};
 
 // Characters, not bytes, of a UTF-8 text.
 size_t Caracteres(std::string_view text) {
@@ -167,19 +190,46 @@ void GravaExameOrto(const std::string& dirExames, int paciente, int exame, int i
   WriteTextLines(CaminhoArquivoExame(dirExames, paciente, exame, 'a'), cabecalho);
 }
 
+std::string ConteudoArquivoLaudo(const SecoesLaudo& secoes) {
+  std::string bytes;
+  for (size_t i = 0; i < secoes.size(); ++i) {
+    bytes += SecaoLaudo(PreparaTextoLaudo(secoes[i]));
+    bytes += i + 1 < secoes.size() ? "\r\n@\r\n" : "\r\n*";
+  }
+  return bytes;
+}
+
+std::string_view LinhaLidaLaudo(std::string_view linha) {
+  if (linha.size() > 1 && linha.front() == '\\' && PareceSeparador(linha)) linha.remove_prefix(1);
+  return linha;
+}
+
+std::string CaracteresRecusadosLaudo(const SecoesLaudo& secoes) {
+  std::string lista;
+  for (size_t i = 0; i < secoes.size(); ++i) {
+    const std::vector<std::string> fora = CharactersOutsideCp1252(PreparaTextoLaudo(secoes[i]));
+    if (fora.empty()) continue;
+    lista += std::string("\r\n") + kNomesSecoesLaudo[i] + ":";
+    for (const std::string& c : fora) lista += " " + c;
+  }
+  if (lista.empty()) return {};
+  return "O laudo não foi gravado: estes caracteres não podem ser gravados no arquivo de laudo." +
+         lista + "\r\nSubstitua-os e grave novamente.";
+}
+
 bool GravaLaudo(const std::string& dirLaudos, const std::string& paciente, const std::string& laudo,
                 const std::string& condicoes, const std::string& olhoDireito,
                 const std::string& olhoEsquerdo, const std::string& conclusao,
                 const std::string& comentarios, Dialogs& dialogs) {
-  const std::string path = CaminhoArquivoLaudo(dirLaudos, paciente, laudo);
-  std::string bytes;
-  for (const std::string* secao : {&condicoes, &olhoDireito, &olhoEsquerdo, &conclusao}) {
-    bytes += SecaoLaudo(PreparaTextoLaudo(*secao)) + "\r\n@\r\n";
+  const SecoesLaudo secoes = {condicoes, olhoDireito, olhoEsquerdo, conclusao, comentarios};
+  if (const std::string recusa = CaracteresRecusadosLaudo(secoes); !recusa.empty()) {
+    dialogs.Message(recusa, "Informação", MsgIcon::Warning);
+    return false;
   }
-  bytes += SecaoLaudo(PreparaTextoLaudo(comentarios)) + "\r\n*";
+  const std::string path = CaminhoArquivoLaudo(dirLaudos, paciente, laudo);
   bool gravado = false;
   try {
-    WriteFileAtomic(path, bytes);
+    WriteFileAtomic(path, ConteudoArquivoLaudo(secoes));
     gravado = FileExists(path);
   } catch (const IoError&) {
     // An older report file may still be there: the new text was not saved all the same.

@@ -4,6 +4,7 @@
 // CR LF and are written whole through a temporary file and a rename, so a failed write leaves
 // the previous file as it was.
 #pragma once
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,8 +61,21 @@ void GravaExameOrto(const std::string& dirExames, int paciente, int exame, int i
                     const std::vector<std::string>& tabelaPixels,
                     const std::vector<std::string>& tabelaDioptrias, int numAneis);
 
-// The report file: the five prepared sections separated by "@" lines, then "*" without a line
-// end.  Tells the operator whether it was saved; true when it was.
+// The report file: the five prepared sections (conditions, right eye, left eye, conclusion,
+// comments) each followed by a line "@", the last by "*" without a line end.  A section line
+// that would read as a separator ("@", "*") or as an escaped line gets one "\" in front, so
+// every line comes back in its own section; a file without escapes reads as it always did.
+using SecoesLaudo = std::array<std::string, 5>;
+// The whole file, Windows-1252; characters it cannot hold become "?" (see
+// CaracteresRecusadosLaudo).
+std::string ConteudoArquivoLaudo(const SecoesLaudo& secoes);
+// A line read from a report file as it was typed: an escaped line loses its first "\".
+std::string_view LinhaLidaLaudo(std::string_view linha);
+// Empty when the prepared sections fit in Windows-1252; otherwise the operator's message
+// naming each character that does not, with its section.
+std::string CaracteresRecusadosLaudo(const SecoesLaudo& secoes);
+// Writes the report file whole, or refuses (CaracteresRecusadosLaudo) and writes nothing.
+// Tells the operator whether it was saved; true when it was.
 bool GravaLaudo(const std::string& dirLaudos, const std::string& paciente, const std::string& laudo,
                 const std::string& condicoes, const std::string& olhoDireito,
                 const std::string& olhoEsquerdo, const std::string& conclusao,

@@ -1,6 +1,7 @@
 #include "TextoLaudo.h"
 
 #include "NumberFormat.h"
+#include "UBArquivosExame.h"
 
 namespace zv::laudo {
 namespace {
@@ -103,7 +104,8 @@ ArquivoLaudo LeArquivoLaudo(const std::vector<std::string>& linhas) {
         ++i;
         break;
       }
-      a.caixas[caixa] += " " + l;
+      a.caixas[caixa] += ' ';
+      a.caixas[caixa] += LinhaLidaLaudo(l);
     }
     if (!fechou) a.completo = false;
     if (caixa == 4 && fechou && linhas[i - 1] == "@") a.completo = false;

@@ -42,8 +42,8 @@ std::string ItemLaudo(int codigo, const DateTime& data, const DateTime& hora);
 int CodigoDoItem(std::string_view item);
 
 // The five boxes read from a report file: CE, OD, OS, CO and CM.  Each box is its lines
-// joined, every line preceded by a space.  `completo` is false when a separator is missing
-// or more sections than five are present.
+// joined, every line preceded by a space; an escaped separator line is read as typed.  `completo`
+// is false when a separator is missing or more sections than five are present.
 struct ArquivoLaudo {
   std::array<std::string, 5> caixas;
   bool completo = true;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Errors.h"
+#include "GravacaoLaudo.h"
 #include "ModuleLibrary.h"
 #include "NumberFormat.h"
 #include "Streams.h"
@@ -13,7 +14,6 @@
 #include "UBMapOperation.h"
 #include "UBMapaDLL.h"
 #include "UDExames.h"
-#include "UDLaudos.h"
 #include "UDMedicos.h"
 
 namespace zv {
@@ -269,26 +269,31 @@ void TfrmLaudo::sbtSalvarClick() {
 }
 
 void TfrmLaudo::GravarLaudo() {
-  const DateTime agora = DateTime::Now();
-  const int paciente = navegador_.CodigoPaciente();
-  data::TDLaudos laudos(dm_);
-  const int codigo = laudos.InsereLaudo(paciente, exameOD_, exameOS_, "", agora, agora);
-  bool gravado = false;
-  try {
-    ForceDirectories(JoinPath(amb_.dirLaudos, IntToStr(paciente)));
-    gravado = GravaLaudo(amb_.dirLaudos, IntToStr(paciente), IntToStr(codigo), view_.Text("reCE"),
-                         view_.Text("reOD"), view_.Text("reOS"), view_.Text("reCO"),
-                         view_.Text("reCM"), dialogs_);
-  } catch (const IoError&) {
-    dialogs_.Message("Não foi possível gravar o arquivo de laudo.", "Informação",
-                     MsgIcon::Information);
-  }
-  if (!gravado) {
-    // A row without its file would be a report nobody can open: the operator saves again.
-    laudos.ExcluiLaudo(codigo);
+  SecoesLaudo secoes;
+  for (size_t i = 0; i < secoes.size(); ++i) secoes[i] = view_.Text(kCaixas[i]);
+  // The file is Windows-1252: a character it cannot hold would be saved as "?".
+  if (const std::string recusa = CaracteresRecusadosLaudo(secoes); !recusa.empty()) {
+    dialogs_.Message(recusa, "Informação", MsgIcon::Warning);
     return;
   }
-  codigoLaudo_ = codigo;
+  const DateTime agora = DateTime::Now();
+  NovoLaudo novo{navegador_.CodigoPaciente(), exameOD_, exameOS_, agora,
+                 ConteudoArquivoLaudo(secoes)};
+  LaudoGravado gravado;
+  try {
+    gravado = GravaLaudoComArquivo(dm_, amb_.dirLaudos, novo, AposEtapaGravacao);
+  } catch (const IoError&) {
+    // Nothing was stored: the operator can save again.
+    dialogs_.Message("Não foi possível gravar o arquivo de laudo.", "Informação",
+                     MsgIcon::Information);
+    return;
+  }
+  dialogs_.Message(gravado.arquivoNoLugar
+                       ? "Laudo gravado com sucesso."
+                       : "Laudo gravado com sucesso. O arquivo do laudo ainda não recebeu o seu "
+                         "nome definitivo; isso será feito ao abrir o laudo.",
+                   "Informação", MsgIcon::Information);
+  codigoLaudo_ = gravado.codigo;
   dataLaudo_ = FormatDateTime("dd/MM/yyyy", agora);
   horaLaudo_ = FormatDateTime("HH:mm:ss", agora);
   TravaEdicao();
@@ -344,7 +349,8 @@ bool TfrmLaudo::AbrirLaudo(const std::string& item, bool tangencial) {
 
   const std::string arquivo =
       CaminhoArquivoLaudo(amb_.dirLaudos, IntToStr(paciente), IntToStr(codigo));
-  if (!FileExists(arquivo)) {
+  // A save interrupted after its commit left the file under its pending name.
+  if (!RecuperaArquivoLaudo(amb_.dirLaudos, paciente, codigo)) {
     dialogs_.Message("Arquivo de laudo não encontrado.", "Informação", MsgIcon::Error);
     return false;
   }

@@ -6,11 +6,13 @@
 #pragma once
 #include <QColor>
 #include <QImage>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "Dialogs.h"
 #include "FormView.h"
+#include "GravacaoLaudo.h"
 #include "NavegadorExames.h"
 #include "UfrmDataModule.h"
 
@@ -59,6 +61,9 @@ class TfrmLaudo {
 
   TfrmLaudo(FormView& view, TelaLaudo& tela, Dialogs& dialogs, data::TDMPrincipal& dm,
             NavegadorExames& navegador, AmbienteLaudo ambiente, void* janela);
+
+  // Called after each step of a save (tests stop a save there as a crash would).
+  std::function<void(EtapaLaudo)> AposEtapaGravacao;
 
   // A new report from the exams of the two labels ("Nenhum" for an eye without exam).  False
   // (after telling the operator) when a label is missing: the editor is then not shown.

@@ -72,6 +72,20 @@ Calibracao CalibraEsferas(const std::string& dir, int aneis) {
   return out;
 }
 
+std::string RecusaDoProcessamento(const std::vector<std::string>& linhasCoef) {
+  for (size_t i = 0; i < linhasCoef.size(); ++i) {
+    try {
+      CoefValue(linhasCoef[i], static_cast<int>(i) + 1);
+    } catch (const ConvertError& e) {
+      return "A reta ajustada para o anel " + IntToStr(static_cast<int>(i / 2) + 1) +
+             " seria recusada no processamento dos exames (" + e.what() +
+             "). Os raios desse anel medidos nas quatro esferas não dão uma reta utilizável; "
+             "refaça a captura das esferas. A calibração anterior foi mantida.";
+    }
+  }
+  return {};
+}
+
 QualidadeCalibracao AvaliaCalibracao(const std::array<ArquivoEsfera, 4>& esferas,
                                      const std::vector<RingCoefficients>& coeficientes, int aneis) {
   QualidadeCalibracao q;

@@ -61,6 +61,10 @@ struct Calibracao {
 // ring cannot be fitted (its four radii equal).
 Calibracao CalibraEsferas(const std::string& dir, int aneis);
 
+// Empty when the processing accepts every line of a "Coef.txt" about to be written (the lines
+// as written, 2 per ring); otherwise the operator's message naming the first ring it refuses.
+std::string RecusaDoProcessamento(const std::vector<std::string>& linhasCoef);
+
 // The quality of a fit against the spheres it was made from.
 QualidadeCalibracao AvaliaCalibracao(const std::array<ArquivoEsfera, 4>& esferas,
                                      const std::vector<RingCoefficients>& coeficientes, int aneis);

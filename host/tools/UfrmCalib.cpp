@@ -243,20 +243,31 @@ void TfrmCalib::SalvaCalibracao() {
   const int aneis = records_.Infos.NumAneis;
   const DateTime quando = Agora();
   Calibracao calibracao;
+  std::string recusa;  // why the processing would refuse the new coefficients
+  bool gravada = false;
   try {
     calibracao = CalibraEsferas(dirCalibracao_, aneis);
-    // Written whole beside the old file and renamed over it: a failure leaves the old one.
-    WriteTextLines(JoinPath(dirCalibracao_, "Coef.txt"),
-                   LinhasCoef(calibracao.coeficientes, aneis));
-    ultimaCalib_ = FormatDateTime(kFormatoUltimaCalib, quando);
-    settings_.WriteSetting("Str", "MODULOS", "ULTIMACALIB", ultimaCalib_, false);
-    settings_.LoadCalibrationSubset(records_.Infos.Modelo);
-    records_.Infos.Modelo = static_cast<uint8_t>(settings_.Tipo());
-    records_.Infos.TipoCalibrador = settings_.TipoCalibrador();
-    MostraUltimaCalib();
+    const std::vector<std::string> linhas = LinhasCoef(calibracao.coeficientes, aneis);
+    // Coefficients the processing would refuse would stop every later exam: the old file stays.
+    recusa = RecusaDoProcessamento(linhas);
+    if (recusa.empty()) {
+      // Written whole beside the old file and renamed over it: a failure leaves the old one.
+      WriteTextLines(JoinPath(dirCalibracao_, "Coef.txt"), linhas);
+      ultimaCalib_ = FormatDateTime(kFormatoUltimaCalib, quando);
+      settings_.WriteSetting("Str", "MODULOS", "ULTIMACALIB", ultimaCalib_, false);
+      settings_.LoadCalibrationSubset(records_.Infos.Modelo);
+      records_.Infos.Modelo = static_cast<uint8_t>(settings_.Tipo());
+      records_.Infos.TipoCalibrador = settings_.TipoCalibrador();
+      MostraUltimaCalib();
+      gravada = true;
+    }
   } catch (const std::exception&) {
-    dialogs_.Message("A Calibração não foi realizada com sucesso.", kCaptionInfo,
-                     MsgIcon::Information, MsgButtons::Ok);
+    // Missing or unreadable sphere files, a ring without a line, a file not written.
+  }
+  if (!gravada) {
+    std::string texto = "A Calibração não foi realizada com sucesso.";
+    if (!recusa.empty()) texto += "\r\n" + recusa;
+    dialogs_.Message(texto, kCaptionInfo, MsgIcon::Information, MsgButtons::Ok);
     view_.Close(0);
     return;
   }

@@ -43,6 +43,23 @@ TEST(Text1252, RoundTripsPortugueseAndTheHighRange) {
   EXPECT_EQ(Utf8ToCp1252(std::string("a\xC3", 2)), "a?");  // truncated sequence
 }
 
+TEST(Text1252, NamesEachCharacterItCannotHoldOnce) {
+  const struct {
+    std::string texto;
+    std::vector<std::string> fora;
+  } casos[] = {
+      {"ângulo ç € “aspas” ‰ Ÿ ? ÿ", {}},
+      {"ΔK ≥ 1,5 D; ângulo κ; ΔK", {"Δ", "≥", "κ"}},
+      {"olho 👁 e 日本", {"👁", "日", "本"}},
+      {std::string("a\xC3 b\xFF"), {"\uFFFD"}},  // bytes that are no UTF-8
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(CharactersOutsideCp1252(c.texto), c.fora) << c.texto;
+    // Exactly these characters are the ones the conversion loses.
+    EXPECT_EQ(c.fora.empty(), Cp1252ToUtf8(Utf8ToCp1252(c.texto)) == c.texto) << c.texto;
+  }
+}
+
 TEST(TextFile, WritesCrLfWindows1252AndReadsAnyLineEnd) {
   test::TempDir dir;
   const std::string path = dir / "a.txt";

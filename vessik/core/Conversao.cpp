@@ -6,23 +6,12 @@
 #include "Dialogs.h"
 #include "Errors.h"
 #include "NumberFormat.h"
+#include "RingCalibration.h"
 #include "TextFile.h"
 
 namespace vessik {
 
 namespace {
-
-double ValorCoeficiente(std::string linha, int numeroLinha) {
-  if (linha.find('.') == std::string::npos) std::replace(linha.begin(), linha.end(), ',', '.');
-  double valor = 0;
-  if (!zv::TryStrToFloat(linha, valor))
-    throw zv::ConvertError("Coef.txt, line " + std::to_string(numeroLinha) + ": '" + linha +
-                           "' is not a valid number");
-  if (!(std::fabs(valor) < kLimiteCoeficiente))
-    throw zv::ConvertError("Coef.txt, line " + std::to_string(numeroLinha) + ": '" + linha +
-                           "' is out of range for a calibration coefficient");
-  return valor;
-}
 
 // Cubic spline through (x, y) with the given end slopes; second derivatives into y2.
 // Returns false on an interval of zero width.
@@ -106,10 +95,10 @@ std::optional<Coeficientes> LeCoeficientes(const std::string& arquivo, int numAn
           "Informação", zv::MsgIcon::Warning);
       return std::nullopt;
     }
-    coef.a[anel] = ValorCoeficiente(linhas[i], static_cast<int>(i) + 1);
+    coef.a[anel] = zv::CoefValue(linhas[i], static_cast<int>(i) + 1);
     ++i;
     coef.b[anel] =
-        ValorCoeficiente(i < linhas.size() ? linhas[i] : std::string(), static_cast<int>(i) + 1);
+        zv::CoefValue(i < linhas.size() ? linhas[i] : std::string(), static_cast<int>(i) + 1);
     ++i;
     coef.pares = anel;
   }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "RingCalibration.h"
 #include "TabelaAneis.h"
 
 namespace zv {
@@ -27,9 +28,9 @@ struct Coeficientes {
   int pares = 0;
 };
 
-// Coefficients are below this in magnitude: a radius of curvature of a metre, or a metre per
-// pixel, is no calibration of this instrument.
-inline constexpr double kLimiteCoeficiente = 1000;
+// Coefficients are below this in magnitude (the rule every "Coef.txt" line is held to, which
+// the calibration applies before it writes the file).
+inline constexpr double kLimiteCoeficiente = zv::kCoefficientLimit;
 
 // Reads "Coef.txt": pairs of lines (intercept, slope) for rings 1, 2, ...; each line with a
 // point or, failing that, commas as decimal separator.  More pairs than `numAneis` is refused

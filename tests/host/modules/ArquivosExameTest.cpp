@@ -211,6 +211,22 @@ TEST(ReportFile, SectionsArePreparedAndWrittenInWindows1252) {
             "a\xE7\xE3o\r\n@\r\nfim\r\n*");
 }
 
+TEST(ReportFile, CharactersOutsideWindows1252AreRefusedByNameAndNothingIsWritten) {
+  TempDir dir;
+  ForceDirectories(dir / "12");
+  WriteFileAtomic(dir / "12/9l.txt", "old");
+  test::ScriptedDialogs dialogs;
+  EXPECT_FALSE(
+      GravaLaudo(dir.path(), "12", "9", "ângulo", "ΔK ≥ 1,5 D; ângulo κ", "", "", "ok ☺", dialogs));
+  EXPECT_EQ(ReadFileBytes(dir / "12/9l.txt"), "old");
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  const std::string& texto = dialogs.shown[0].text;
+  EXPECT_NE(texto.find("\r\nOlho Direito: Δ ≥ κ\r\n"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("\r\nComentários: ☺\r\n"), std::string::npos) << texto;
+  EXPECT_EQ(texto.find("Condições"), std::string::npos) << texto;
+  EXPECT_EQ(texto.find("sucesso"), std::string::npos) << texto;
+}
+
 TEST(ReportFile, AFailedWriteIsReportedEvenOverAnOlderFile) {
   TempDir dir;
   test::ScriptedDialogs dialogs;

@@ -1,9 +1,13 @@
 // The report editor on a real database, real exam files and the built map modules: the new
 // report's sentences, the phrase tree, filling and colouring, the save question, the saved
-// row and file, and opening it again.
+// row and file as one (also when a crash cuts a save short), and opening it again.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "LaudoFixture.h"
 #include "Streams.h"
@@ -283,6 +287,156 @@ TEST_F(Laudo, OpeningReportsWithMissingPieces) {
   const DadosRelatorio d = aberto->modelo->PreparaRelat();
   EXPECT_EQ(d.exames, "  " + legendaOS);
   EXPECT_EQ(d.medico, "Dra. Helena Prado");
+}
+
+// The report boxes as the operator leaves them before saving; "Nenhum" for the left eye, so
+// only the right eye's module runs.
+struct Textos {
+  std::string ce, od, co, cm;
+};
+
+class LaudoGravacao : public Laudo {
+ protected:
+  // Saves a new report with these texts (unfilled positions saved all the same).
+  std::unique_ptr<EditorDeTeste> Salva(const Textos& t,
+                                       std::function<void(EtapaLaudo)> etapa = {}) {
+    auto e = NovoEditor();
+    EXPECT_TRUE(e->modelo->GerarNovoLaudo(legendaOD, "Nenhum", false));
+    e->view["reCE"].text = t.ce;
+    e->view["reOD"].text = t.od;
+    e->view["reCO"].text = t.co;
+    e->view["reCM"].text = t.cm;
+    e->modelo->AposEtapaGravacao = std::move(etapa);
+    m.dialogs.answers = {MsgResult::No};
+    e->modelo->sbtSalvarClick();
+    return e;
+  }
+  std::string DirPaciente() const {
+    return dirs / ("Laudos/" + std::to_string(navegador.paciente));
+  }
+  // The names in the patient's report directory, sorted.
+  std::vector<std::string> Arquivos() const {
+    std::vector<std::string> nomes;
+    std::error_code ec;
+    for (const auto& f : std::filesystem::directory_iterator(DirPaciente(), ec))
+      nomes.push_back(f.path().filename().string());
+    std::sort(nomes.begin(), nomes.end());
+    return nomes;
+  }
+  std::vector<int> Codigos() {
+    std::vector<int> codigos;
+    auto& q = m.dm->Operation("SELECT Codigo FROM Laudos ORDER BY Codigo");
+    for (q.Open(); !q.Eof(); q.Next())
+      codigos.push_back(static_cast<int>(q.FieldByName("Codigo").AsInteger()));
+    q.Close();
+    return codigos;
+  }
+  // Row and file agree: one "<code>l.txt" per row and nothing else.
+  void ConfereUmArquivoPorRegistro(const std::string& quando) {
+    std::vector<std::string> esperados;
+    for (int c : Codigos()) esperados.push_back(std::to_string(c) + "l.txt");
+    std::sort(esperados.begin(), esperados.end());
+    EXPECT_EQ(Arquivos(), esperados) << quando;
+  }
+};
+
+TEST_F(LaudoGravacao, SeparatorLinesComeBackInTheirOwnBoxes) {
+  const Textos t = {"@\nconduções", "linha\n@\n@\nfim\n@", "*\nconclusão\n\\@", "@\nvolta\n*"};
+  auto e = Salva(t);
+  ASSERT_EQ(m.dialogs.shown.back().text, "Laudo gravado com sucesso.");
+  auto aberto = NovoEditor();
+  ASSERT_TRUE(
+      aberto->modelo->AbrirLaudo(laudo::ItemLaudo(e->modelo->CodigoLaudo(), {}, {}), false));
+  EXPECT_EQ(m.dialogs.shown.back().text, "Laudo gravado com sucesso.");  // nothing incomplete
+  EXPECT_EQ(aberto->view["reCE"].text, " @ conduções");
+  EXPECT_EQ(aberto->view["reOD"].text, " linha @ @ fim @");
+  EXPECT_EQ(aberto->view["reOS"].text, " ");
+  EXPECT_EQ(aberto->view["reCO"].text, " * conclusão \\@");
+  EXPECT_EQ(aberto->view["reCM"].text, " @ volta *");
+}
+
+TEST_F(LaudoGravacao, CharactersOutsideWindows1252AreRefusedBeforeAnythingIsStored) {
+  auto e = Salva({"", "ΔK ≥ 1,5 D; ângulo κ", "", ""});
+  const std::string texto = m.dialogs.shown.back().text;
+  EXPECT_NE(texto.find("Olho Direito: Δ ≥ κ"), std::string::npos) << texto;
+  EXPECT_EQ(texto.find("sucesso"), std::string::npos) << texto;
+  EXPECT_EQ(ContaLaudos(), 0);
+  EXPECT_TRUE(Arquivos().empty());
+  EXPECT_FALSE(e->modelo->SomenteLeitura());
+  EXPECT_TRUE(e->view["sbtSalvar"].enabled);
+
+  e->view["reOD"].text = "DeltaK >= 1,5 D; ângulo kappa";
+  e->modelo->sbtSalvarClick();
+  EXPECT_EQ(m.dialogs.shown.back().text, "Laudo gravado com sucesso.");
+  EXPECT_NE(ReadFileBytes(ArquivoLaudo(e->modelo->CodigoLaudo())).find("\xE2ngulo kappa"),
+            std::string::npos);
+}
+
+// A crash stops a save after one of its steps: the process is gone, its transaction with it.
+struct Queda {};
+
+TEST_F(LaudoGravacao, ACrashBeforeTheCommitLeavesOnlyAPendingFileTheNextSaveRemoves) {
+  EXPECT_THROW(Salva({"primeiro", "", "", ""},
+                     [](EtapaLaudo e) {
+                       if (e == EtapaLaudo::ArquivoPendente) throw Queda{};
+                     }),
+               Queda);
+  EXPECT_EQ(ContaLaudos(), 0);
+  ASSERT_EQ(Arquivos().size(), 1u);
+  EXPECT_NE(Arquivos()[0].find("l.txt.pendente-"), std::string::npos) << Arquivos()[0];
+
+  Salva({"segundo", "", "", ""});
+  EXPECT_EQ(m.dialogs.shown.back().text, "Laudo gravado com sucesso.");
+  EXPECT_EQ(ContaLaudos(), 1);
+  ConfereUmArquivoPorRegistro("after the next save");
+}
+
+TEST_F(LaudoGravacao, ACrashAfterTheCommitIsCompletedAtStartUpOrWhenOpened) {
+  const auto caiAposCommit = [](EtapaLaudo e) {
+    if (e == EtapaLaudo::RegistroConfirmado) throw Queda{};
+  };
+  for (const bool abrindo : {false, true}) {
+    EXPECT_THROW(Salva({"conteúdo", "", "", ""}, caiAposCommit), Queda);
+    const int codigo = Codigos().back();
+    EXPECT_FALSE(FileExists(ArquivoLaudo(codigo)));
+    if (abrindo) {
+      auto aberto = NovoEditor();
+      ASSERT_TRUE(aberto->modelo->AbrirLaudo(laudo::ItemLaudo(codigo, {}, {}), false));
+      EXPECT_EQ(aberto->view["reCE"].text, " conteúdo");
+    } else {
+      EXPECT_EQ(ConcluiTodosLaudosPendentes(*m.dm, dirs / "Laudos"), 1);
+    }
+    EXPECT_EQ(ReadTextLines(ArquivoLaudo(codigo)).front(), "conteúdo");
+    ConfereUmArquivoPorRegistro(abrindo ? "opened" : "started");
+  }
+}
+
+TEST_F(LaudoGravacao, SettlingPendingFilesTouchesNoOtherFile) {
+  Salva({"guardado", "", "", ""});
+  const int guardado = Codigos().back();
+  // Files a settling must leave: another machine's pending file, one of a process that is
+  // still running, a file of the atomic writer, unrelated files and a report file without row.
+  const std::string dir = DirPaciente() + "/";
+  std::string vivo = NomePendenteLaudo(dirs / "Laudos", navegador.paciente, 9002);
+  vivo = vivo.substr(0, vivo.rfind('-') + 1) + std::to_string(::getppid());
+  const std::vector<std::string> nomes = {"9001l.txt.pendente-outra_maquina-1",
+                                          vivo.substr(dir.size()), "9003l.txt.tmp~1.2.3",
+                                          "notas.txt", "9004l.txt"};
+  for (const std::string& n : nomes) WriteFileAtomic(dir + n, "x");
+  // A pending file without row whose process of this machine has ended goes.
+  const pid_t filho = ::fork();
+  if (filho == 0) ::_exit(0);
+  ::waitpid(filho, nullptr, 0);
+  const std::string morto = vivo.substr(0, vivo.rfind('-') + 1) + std::to_string(filho);
+  WriteFileAtomic(morto, "x");
+  EXPECT_EQ(ConcluiTodosLaudosPendentes(*m.dm, dirs / "Laudos"), 1);
+  EXPECT_FALSE(FileExists(morto));
+  Salva({"outro", "", "", ""});
+  std::vector<std::string> esperados = nomes;
+  esperados.push_back(std::to_string(guardado) + "l.txt");
+  esperados.push_back(std::to_string(Codigos().back()) + "l.txt");
+  std::sort(esperados.begin(), esperados.end());
+  EXPECT_EQ(Arquivos(), esperados);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // The report's text rules on small texts: placeholders by counting "#", colouring spans,
-// mandatory positions, the eye sentence's numbers, list items and the report file read back.
+// mandatory positions, the eye sentence's numbers, list items and the report file written and
+// read back.
 #include <gtest/gtest.h>
 
+#include "TextFile.h"
 #include "TextoLaudo.h"
+#include "UBArquivosExame.h"
 
 namespace zv::laudo {
 namespace {
@@ -116,6 +119,36 @@ TEST(TextoLaudo, ReportFileReadBack) {
   const auto aMais = LeArquivoLaudo({"a", "@", "b", "@", "c", "@", "d", "@", "e", "@", "f", "*"});
   EXPECT_FALSE(aMais.completo);
   EXPECT_EQ(aMais.caixas[4], " e");
+}
+
+// What a box reads back as: each of its lines preceded by a space.
+std::string Relido(const std::string& caixa) {
+  std::string out = " ";
+  for (char c : caixa) out += c == '\n' ? std::string(" ") : std::string(1, c);
+  return out;
+}
+
+TEST(TextoLaudo, EveryLineComesBackInItsOwnBox) {
+  const std::vector<std::array<std::string, 5>> casos = {
+      {"ce", "@", "@\n@\n@", "antes\n@\n*\ndepois", "@\nfim\n@"},
+      {"@\ninício", "fim\n@", "", "*", "*\n@"},
+      // Lines that look like an escaped separator come back as typed too.
+      {"\\@", "\\\\*", "\\", "@@\n**\n@ \n \\@", "nota\n\\*"},
+  };
+  for (const auto& caixas : casos) {
+    const auto lido = LeArquivoLaudo(DecodeLines(ConteudoArquivoLaudo(caixas)));
+    EXPECT_TRUE(lido.completo) << caixas[1];
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(lido.caixas[i], Relido(caixas[i])) << i << caixas[i];
+  }
+}
+
+TEST(TextoLaudo, FilesWithoutEscapesReadAsBefore) {
+  // Backslashes are escapes only in front of a separator.
+  const auto a =
+      LeArquivoLaudo({"\\x", "\\", "@", "@ ", "\\\\@x", "@", "", "@", "*", "@", "\\@@", "*"});
+  EXPECT_TRUE(a.completo);
+  const std::array<std::string, 5> esperado = {" \\x \\", " @  \\\\@x", " ", " *", " \\@@"};
+  EXPECT_EQ(a.caixas, esperado);
 }
 
 }  // namespace

@@ -283,6 +283,31 @@ TEST_F(Calib1, ARingOffItsLineIsReportedAsTheWorstWithAWarning) {
   EXPECT_NE(ReadTextLines(inst.Calib("Qualidade.txt")).back().find("Atenção"), std::string::npos);
 }
 
+TEST_F(Calib1, AFitTheProcessingWouldRefuseKeepsTheOldCalibration) {
+  // Ring 3 measured at nearly the same radius on all four spheres: its line is almost
+  // vertical, with an intercept of thousands of millimetres.
+  modulos.mede = [](const std::string& raio) {
+    auto rho = test::AneisSobreALinha(StrToFloat(raio), 32);
+    const int esfera = raio == "7.73" ? 0 : raio == "8.05" ? 1 : raio == "8.34" ? 2 : 3;
+    rho[2] = 150 + 0.01 * esfera;
+    return test::TextoEsfera(raio, rho);
+  };
+  ProcessaAs4();
+  const std::string antigo = "1.5\r\n0.025\r\n";
+  WriteFileAtomic(inst.Calib("Coef.txt"), antigo);
+  model.sbtProcEsfClick();
+  EXPECT_EQ(Coef(), antigo);
+  const auto textos = dialogs.Texts();
+  ASSERT_EQ(textos.size(), 1u);
+  EXPECT_EQ(textos[0].rfind("A Calibração não foi realizada com sucesso.\r\n", 0), 0u) << textos[0];
+  EXPECT_NE(textos[0].find("anel 3"), std::string::npos) << textos[0];
+  EXPECT_NE(textos[0].find("Coef.txt, linha 5"), std::string::npos) << textos[0];
+  EXPECT_NE(textos[0].find("calibração anterior foi mantida"), std::string::npos) << textos[0];
+  EXPECT_TRUE(view.closed);
+  EXPECT_EQ(inst.settings.UltimaCalib(), "Nenhuma");
+  EXPECT_FALSE(FileExists(inst.Calib("Qualidade.txt")));
+}
+
 TEST_F(CalibVirgula, TheRadiusTextAndTheFilesFollowTheDecimalSeparator) {
   EXPECT_EQ(view["lblRaio"].text, "7,73");
   ProcessaAs4();

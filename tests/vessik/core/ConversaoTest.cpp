@@ -81,7 +81,7 @@ TEST(LeCoeficientes, AbsurdCoefficientIsRaisedNamingTheLine) {
       LeCoeficientes(dir / "Coef.txt", 16, dialogs);
       ADD_FAILURE() << "accepted " << ruim;
     } catch (const zv::ConvertError& e) {
-      EXPECT_NE(std::string(e.what()).find("line "), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("linha "), std::string::npos) << e.what();
     }
   }
   zv::WriteFileAtomic(dir / "Coef.txt", "999.9\r\n-999.9\r\n");
