@@ -4,7 +4,7 @@
  *   5 one information line                                6 no InfoMapa, only Info
  *   7 every entry point of every binding                  8 some entry points only
  * and hostile map modules, whose InfoMapa
- *   9 crashes (null pointer write)                       10 never returns
+ *   9 crashes (null pointer write; its Info too)         10 never returns
  *  11 writes 8 MB                                        12 ends the process without answering
  * Entry points that the tests only bind, never call, are plain stubs. */
 #include <stdlib.h>
@@ -85,6 +85,9 @@ EXPORT void CriarBackup(void) {}
 EXPORT void InfoMapa(TZVStream* s) {
   WriteText(s, "Antes da queda\r\n1\r\n1\r\n");
   *(volatile int*)0 = 1;
+}
+EXPORT void Info(TZVStream* s) {
+  InfoMapa(s);
 }
 #elif ZV_VARIANT == 10
 EXPORT void InfoMapa(TZVStream* s) {
