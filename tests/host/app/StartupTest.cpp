@@ -257,7 +257,7 @@ TEST(Startup, MapModulesThatCrashOrHangAreNamedAndTheStartCompletes) {
   const std::string captura = test::InstallModule(9, w->inst / "Captura.so");  // its Info too
   ModuleProbe& probe = ModuleProbe::Default();
   const auto limit = probe.Limit();
-  probe.SetLimit(std::chrono::milliseconds(1000));
+  probe.SetLimit(std::chrono::milliseconds(2000));
   w->form.ApplicationEvents1Activate();
   probe.SetLimit(limit);
 

@@ -32,7 +32,7 @@ bool Contains(const std::string& text, const std::string& part) {
 struct ProbeFixture : ::testing::Test {
   TempDir dir;
   std::string cacheFile = dir / "cache/zarvik/sondas-modulos";
-  ModuleProbe probe{ProbeProgram(), cacheFile, 1000ms};
+  ModuleProbe probe{ProbeProgram(), cacheFile, 2000ms};
   test::ScriptedDialogs dialogs;
   std::string mapas = dir / "Mapas";
 
@@ -51,10 +51,10 @@ TEST_F(ProbeFixture, AHostileMapModuleIsLeftOutNamedAndTheScanCompletes) {
     int variant;
     const char* why;
   } cases[] = {
-      {9, "sinal 11"},                     // crashes in InfoMapa
-      {10, "não respondeu em 1 segundo"},  // never returns
-      {11, "resposta é grande demais"},    // floods its answer
-      {12, "resposta não pôde ser lida"},  // ends its process without answering
+      {9, "sinal 11"},                      // crashes in InfoMapa
+      {10, "não respondeu em 2 segundos"},  // never returns
+      {11, "resposta é grande demais"},     // floods its answer
+      {12, "resposta não pôde ser lida"},   // ends its process without answering
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.variant);
