@@ -5,7 +5,7 @@ cd "$(dirname "$0")"
 tools/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 # Only what the installation holds; the tests are built by ./test.sh.
-cmake --build build -j"$(nproc)" --target zarvik zarvik_pictures zarvik-db zarvik-demo-data Vessik Kandor \
+cmake --build build -j"$(nproc)" --target zarvik zarvik-probe zarvik_pictures zarvik-db zarvik-demo-data Vessik Kandor \
   vessik-batch placido-render demo-calibration Captura CapturaOrto Processamento Pelmo Rusk Gavrel \
   Quillon Sennet Horvat Bexley Wendel Backup \
   calib_animations

@@ -33,6 +33,8 @@ fi
 deb=$(ls "$build"/zarvik_*_amd64.deb)
 echo "Package: $deb"
 dpkg -i "$deb" || { apt-get install -f -y -q; dpkg -i "$deb"; }
+# The start-up asks the modules through the probe program beside the workstation.
+[ -x /opt/zarvik/zarvik-probe ] || { echo "zarvik-probe is not installed"; exit 1; }
 
 log="$work/start.log"
 xvfb-run -a -s "-screen 0 1024x768x24" sh -c '

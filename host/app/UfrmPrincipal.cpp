@@ -4,10 +4,9 @@
 
 #include "DatabaseFile.h"
 #include "GravacaoLaudo.h"
-#include "ModuleLibrary.h"
+#include "ModuleProbe.h"
 #include "TextFile.h"
 #include "UBImagens.h"
-#include "UBInfoDLL.h"
 #include "UDMedicos.h"
 
 namespace zv {
@@ -180,21 +179,9 @@ void TfrmPrincipal::IniciaModulos() {
   TfrmIniciando& splash = janelas_.Iniciando();
   splash.Progresso(0);
   splash.MostraEtapa(4);
-  const struct {
-    const char* path;
-    int kind;
-  } sondas[] = {{records_.Paths.ModProcessamento, UBInfoDLL::kInfoProcessamento},
-                {records_.Paths.ModDigitalizacao, UBInfoDLL::kInfoDigitalizacao}};
-  int posicao = 0;
-  for (const auto& sonda : sondas) {
-    {
-      LiberaAoSair libera(&UBInfoDLL::LiberaModulo);
-      // The description lines are only read, to see that the module answers.
-      if (UBInfoDLL::CarregaInfo(Texto(sonda.path), sonda.kind, dialogs_))
-        UBInfoDLL::LeInfo(sonda.kind);
-    }
-    splash.Progresso(posicao += 50);
-  }
+  ProbeProcessingAndCapture(Texto(records_.Paths.ModProcessamento),
+                            Texto(records_.Paths.ModDigitalizacao), dialogs_,
+                            [&splash](int position) { splash.Progresso(position); });
 }
 
 void TfrmPrincipal::BtnImage0Click() {

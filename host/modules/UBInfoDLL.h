@@ -1,5 +1,6 @@
-// UBInfoDLL: binding of the information entry point of any module file, used by the module
-// scan, the start-up probes and the about box.  The kind chooses the entry point:
+// UBInfoDLL: binding of the information entry point of any module file, in this process: for
+// the about box and the calibration window.  The module scan and the start-up ask modules in
+// a probe process instead (ModuleProbe).  The kind chooses the entry point:
 // 1 InfoMapa (map modules), 2 Info of the processing module, 3 Info of the capture module.
 // Process-wide state of the user-interface thread.
 #pragma once

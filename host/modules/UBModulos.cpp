@@ -2,9 +2,8 @@
 
 #include <exception>
 
-#include "ModuleLibrary.h"
+#include "ModuleProbe.h"
 #include "TextFile.h"
-#include "UBInfoDLL.h"
 
 namespace zv {
 namespace {
@@ -80,20 +79,8 @@ void TBModulos::ProcuraModulos() {
 void TBModulos::SondaModulos() {
   Etapa(4);
   Progresso(0);
-  const struct {
-    const char* path;
-    int kind;
-  } sondas[] = {{paths_.ModProcessamento, UBInfoDLL::kInfoProcessamento},
-                {paths_.ModDigitalizacao, UBInfoDLL::kInfoDigitalizacao}};
-  int position = 0;
-  for (const auto& sonda : sondas) {
-    {
-      LiberaAoSair libera(&UBInfoDLL::LiberaModulo);
-      if (UBInfoDLL::CarregaInfo(Texto(sonda.path), sonda.kind, dialogs_))
-        UBInfoDLL::LeInfo(sonda.kind);
-    }
-    Progresso(position += 50);
-  }
+  ProbeProcessingAndCapture(Texto(paths_.ModProcessamento), Texto(paths_.ModDigitalizacao),
+                            dialogs_, [this](int position) { Progresso(position); });
 }
 
 void TBModulos::Etapa(int step) {

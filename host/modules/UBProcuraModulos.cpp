@@ -47,8 +47,8 @@ std::string PictureFile(const std::string& directory, const std::string& caption
 
 }  // namespace
 
-TBProcuraModulos::TBProcuraModulos(Dialogs& dialogs, LeitorVersao leitorVersao)
-    : dialogs_(dialogs), leitorVersao_(std::move(leitorVersao)) {}
+TBProcuraModulos::TBProcuraModulos(Dialogs& dialogs, LeitorVersao leitorVersao, ModuleProbe& probe)
+    : dialogs_(dialogs), leitorVersao_(std::move(leitorVersao)), probe_(probe) {}
 
 void TBProcuraModulos::ProcuraModulos(const std::string& directory,
                                       const AvancaProgresso& progresso) {
@@ -73,22 +73,23 @@ void TBProcuraModulos::Procura(const std::string& directory, const AvancaProgres
   std::sort(files.begin(), files.end(),
             [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; });
   // The later name is registered first: its button and list lines come first.
-  for (auto it = files.rbegin(); it != files.rend(); ++it) {
-    RegistraModulo(directory, *it, comBotoes);
+  std::reverse(files.begin(), files.end());
+  std::vector<ProbeRequest> requests;
+  for (const std::string& file : files)
+    requests.push_back({JoinPath(directory, file), UBInfoDLL::kInfoMapa});
+  const std::vector<ProbeAnswer> answers = probe_.Probe(requests);
+  for (size_t i = 0; i < files.size(); ++i) {
+    RegistraModulo(directory, files[i], answers[i], comBotoes);
     if (porRegistro) porRegistro(kPassoProgresso);
   }
 }
 
 void TBProcuraModulos::RegistraModulo(const std::string& directory, const std::string& file,
-                                      bool comBotoes) {
+                                      const ProbeAnswer& answer, bool comBotoes) {
   const std::string path = JoinPath(directory, file);
-  std::vector<std::string> info;
-  {
-    // A library without InfoMapa is released too, rather than staying loaded for the run.
-    LiberaAoSair libera(&UBInfoDLL::LiberaModulo);
-    if (!UBInfoDLL::CarregaInfo(path, UBInfoDLL::kInfoMapa, dialogs_)) return;
-    info = UBInfoDLL::LeInfo(UBInfoDLL::kInfoMapa);
-  }
+  const auto lines = InfoLinesOf(answer, path, dialogs_);
+  if (!lines) return;
+  const std::vector<std::string>& info = *lines;
   if (info.size() > 2) {
     listaModulos_.push_back(info[0]);
     listaModulos_.push_back(TextoTipo(info[1]));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Dialogs.h"
+#include "ModuleProbe.h"
 #include "UBVersionInfo.h"
 
 namespace zv {
@@ -35,8 +36,10 @@ class TBProcuraModulos {
   // Progress advanced per file found and again per file handed to registration.
   static constexpr int kPassoProgresso = 6;
 
-  // Versions come from the modules' own version notes unless another reader is given.
-  TBProcuraModulos(Dialogs& dialogs, LeitorVersao leitorVersao = &TBVersionInfo::FileVersionOf);
+  // Versions come from the modules' own version notes unless another reader is given; the
+  // modules' information is asked in probe processes (ModuleProbe), never in this one.
+  TBProcuraModulos(Dialogs& dialogs, LeitorVersao leitorVersao = &TBVersionInfo::FileVersionOf,
+                   ModuleProbe& probe = ModuleProbe::Default());
 
   // Replaces the module list and the button descriptions with those of `directory`.  With a
   // progress callback it is advanced by 6 per module file found and by 6 per file registered.
@@ -54,11 +57,13 @@ class TBProcuraModulos {
  private:
   void Procura(const std::string& directory, const AvancaProgresso& porArquivo,
                const AvancaProgresso& porRegistro, bool comBotoes);
-  void RegistraModulo(const std::string& directory, const std::string& file, bool comBotoes);
+  void RegistraModulo(const std::string& directory, const std::string& file,
+                      const ProbeAnswer& info, bool comBotoes);
   std::string VersaoDe(const std::string& path) const;
 
   Dialogs& dialogs_;
   LeitorVersao leitorVersao_;
+  ModuleProbe& probe_;
   std::vector<std::string> listaModulos_;
   std::vector<TBBotaoModulo> botoes_;
   int figurasAdicionadas_ = 0;

@@ -14,8 +14,10 @@
 
 #include "Errors.h"
 #include "FakeFormView.h"
+#include "FakeModules.h"
 #include "Installation.h"
 #include "JanelaModulo.h"
+#include "ModuleProbe.h"
 #include "QtFormView.h"
 #include "ScriptedDialogs.h"
 #include "TextFile.h"
@@ -245,6 +247,41 @@ TEST(Startup, MissingModulesAreReportedAndTheStartCompletes) {
   EXPECT_NE(w->dialogs.shown[0].text.find("Processamento.so"), std::string::npos);
   EXPECT_NE(w->dialogs.shown[1].text.find("Captura.so"), std::string::npos);
   EXPECT_EQ(w->dialogs.shown[1].icon, MsgIcon::None);
+  EXPECT_EQ(w->janelas.backupReminders, 1);
+}
+
+TEST(Startup, MapModulesThatCrashOrHangAreNamedAndTheStartCompletes) {
+  auto w = Workstation::Complete();
+  const std::string crashes = test::InstallModule(9, w->inst / "Mapas/Queda.so");
+  const std::string hangs = test::InstallModule(10, w->inst / "Mapas/Trava.so");
+  const std::string captura = test::InstallModule(9, w->inst / "Captura.so");  // its Info too
+  ModuleProbe& probe = ModuleProbe::Default();
+  const auto limit = probe.Limit();
+  probe.SetLimit(std::chrono::milliseconds(2000));
+  w->form.ApplicationEvents1Activate();
+  probe.SetLimit(limit);
+
+  EXPECT_TRUE(w->form.Iniciado());
+  EXPECT_FALSE(w->view.closed);
+  EXPECT_EQ(w->janelas.splash, nullptr);
+  EXPECT_EQ(w->janelas.splashView.progress.back(), 100);
+  // The good map modules are there, as before.
+  const auto& lista = w->form.Modulos().ListaModulos();
+  ASSERT_EQ(lista.size(), 8u);
+  EXPECT_EQ(lista[0], "Quillon Ortoceratologia");
+  EXPECT_EQ(lista[4], "Mapa Axial");
+  // Each faulty module is named: the hang, the crash, the file that is no library, then
+  // the capture module's probe.
+  const auto texts = w->dialogs.Texts();
+  ASSERT_EQ(texts.size(), 4u);
+  EXPECT_NE(texts[0].find("\"" + hangs + "\" não será usado: ele não respondeu"), std::string::npos)
+      << texts[0];
+  EXPECT_NE(texts[1].find("\"" + crashes + "\" não será usado: ele terminou de forma anormal"),
+            std::string::npos)
+      << texts[1];
+  EXPECT_NE(texts[2].find("Leiame.so"), std::string::npos);
+  EXPECT_NE(texts[3].find("\"" + captura + "\" não será usado"), std::string::npos) << texts[3];
+  EXPECT_EQ(w->dialogs.shown[0].caption, "Atenção");
   EXPECT_EQ(w->janelas.backupReminders, 1);
 }
 

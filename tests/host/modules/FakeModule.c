@@ -3,8 +3,13 @@
  *   3 kind code "3", three lines                          4 two information lines
  *   5 one information line                                6 no InfoMapa, only Info
  *   7 every entry point of every binding                  8 some entry points only
+ * and hostile map modules, whose InfoMapa
+ *   9 crashes (null pointer write; its Info too)         10 never returns
+ *  11 writes 8 MB                                        12 ends the process without answering
  * Entry points that the tests only bind, never call, are plain stubs. */
+#include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include "UBConstantes.h"
 
@@ -76,4 +81,29 @@ EXPORT void ProcessaMapaOrto(void) {}
 EXPORT void ProcessaMapas(void) {}
 EXPORT void InfoBackup(void) {}
 EXPORT void CriarBackup(void) {}
+#elif ZV_VARIANT == 9
+EXPORT void InfoMapa(TZVStream* s) {
+  WriteText(s, "Antes da queda\r\n1\r\n1\r\n");
+  *(volatile int*)0 = 1;
+}
+EXPORT void Info(TZVStream* s) {
+  InfoMapa(s);
+}
+#elif ZV_VARIANT == 10
+EXPORT void InfoMapa(TZVStream* s) {
+  WriteText(s, "Travado\r\n1\r\n1\r\n");
+  for (;;) pause();
+}
+#elif ZV_VARIANT == 11
+EXPORT void InfoMapa(TZVStream* s) {
+  static char block[1 << 20];
+  memset(block, 'x', sizeof block);
+  WriteText(s, "Enorme\r\n1\r\n1\r\n");
+  for (int i = 0; i < 8; ++i) s->Write(s->context, block, (int64_t)sizeof block);
+}
+#elif ZV_VARIANT == 12
+EXPORT void InfoMapa(TZVStream* s) {
+  WriteText(s, "Saindo\r\n1\r\n1\r\n");
+  exit(0);
+}
 #endif

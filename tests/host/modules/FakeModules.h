@@ -14,7 +14,11 @@ inline std::string FakeModule(int variant) {
                                       ZV_FAKE_MODULE_5,
                                       ZV_FAKE_MODULE_6,
                                       ZV_FAKE_MODULE_7,
-                                      ZV_FAKE_MODULE_8};
+                                      ZV_FAKE_MODULE_8,
+                                      ZV_FAKE_MODULE_9,
+                                      ZV_FAKE_MODULE_10,
+                                      ZV_FAKE_MODULE_11,
+                                      ZV_FAKE_MODULE_12};
   return paths[variant];
 }
 
