@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "NumberFormat.h"
+#include "CodigosGerados.h"
+#include "ConflitoDeBloqueio.h"
 #include "QueryHelpers.h"
 
 namespace zv::data {
@@ -68,7 +70,9 @@ bool TDLaudos::ZeraBackupLaudos() {
 void TDLaudos::ExcluiLaudo(int codigo) {
   auto& q = dm_.Operation("Execute Procedure DeleteLaudosByCodigo :Codigo");
   q.SetParam("Codigo", codigo);
-  q.ExecSQL();
+  RepeteEmConflito([&] { q.ExecSQL(); },
+                   "O laudo " + std::to_string(codigo) + " não pôde ser excluído",
+                   "outra estação está gravando este laudo");
   dm_.PCommitDataBase();
 }
 
@@ -77,8 +81,7 @@ int TDLaudos::ContaLaudos() {
 }
 
 int TDLaudos::IndiceLaudos() {
-  return FirstRowInt(dm_.Operation("SELECT FIRST(1) GEN_ID(Codigo_Laudos, 0) FROM Laudos"),
-                     "GEN_ID");
+  return UltimoCodigoGerado(dm_, "Laudos");
 }
 
 int TDLaudos::ContaLaudosSemBackup() {
