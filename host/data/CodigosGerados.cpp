@@ -5,7 +5,7 @@
 namespace zv::data {
 namespace {
 
-constexpr long kObjetoDesconhecido = 335544580L;  // isc_dsql_relation_err: "Table unknown"
+constexpr int kNomeDesconhecido = -204;  // the SQL code of "Table unknown" and its kin
 
 }  // namespace
 
@@ -13,7 +13,7 @@ int UltimoCodigoGerado(TDMPrincipal& dm, const std::string& tabela) {
   try {
     return FirstRowInt(dm.Operation("SELECT " + tabela + " FROM IndicesCodigos"), tabela);
   } catch (const fb::DatabaseError& e) {
-    if (e.GdsCode() != kObjetoDesconhecido) throw;
+    if (e.SqlCode() != kNomeDesconhecido) throw;
   }
   return FirstRowInt(dm.Operation("SELECT FIRST(1) GEN_ID(Codigo_" + tabela + ", 0) FROM " + tabela),
                      "GEN_ID");
