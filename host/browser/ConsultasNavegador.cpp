@@ -2,8 +2,8 @@
 
 #include "ConflitoDeBloqueio.h"
 #include "QueryHelpers.h"
-#include "UDPacientes.h"
 #include "UBArquivosExame.h"
+#include "UDPacientes.h"
 
 namespace zv::browser {
 namespace {
@@ -266,7 +266,8 @@ void ConsultasNavegador::ExcluiExame(const ExameLinha& exame, const std::vector<
                          "outra estação está gravando exames deste paciente");
 }
 
-void ConsultasNavegador::ExcluiExameUmaVez(const ExameLinha& exame, const std::vector<int>& laudos) {
+void ConsultasNavegador::ExcluiExameUmaVez(const ExameLinha& exame,
+                                           const std::vector<int>& laudos) {
   try {
     // The patient's row first: a save of exams for this patient holds it until it commits, so
     // the count below includes every exam committed before, none being written.

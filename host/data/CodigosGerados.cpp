@@ -15,8 +15,8 @@ int UltimoCodigoGerado(TDMPrincipal& dm, const std::string& tabela) {
   } catch (const fb::DatabaseError& e) {
     if (e.SqlCode() != kNomeDesconhecido) throw;
   }
-  return FirstRowInt(dm.Operation("SELECT FIRST(1) GEN_ID(Codigo_" + tabela + ", 0) FROM " + tabela),
-                     "GEN_ID");
+  return FirstRowInt(
+      dm.Operation("SELECT FIRST(1) GEN_ID(Codigo_" + tabela + ", 0) FROM " + tabela), "GEN_ID");
 }
 
 }  // namespace zv::data

@@ -78,8 +78,7 @@ void UpgradeSchema(fb::Attachment& db) {
   const std::vector<std::string> script = fb::SplitScript(SchemaScript());
   for (const std::string& statement : script) {
     const std::string procedure = Upper(CreatedProcedure(statement));
-    if (!procedure.empty() &&
-        std::find(present.begin(), present.end(), procedure) == present.end())
+    if (!procedure.empty() && std::find(present.begin(), present.end(), procedure) == present.end())
       RunCommitted(db, statement);
   }
   for (const std::string& statement : script)

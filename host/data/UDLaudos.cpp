@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "NumberFormat.h"
 #include "CodigosGerados.h"
 #include "ConflitoDeBloqueio.h"
+#include "NumberFormat.h"
 #include "QueryHelpers.h"
 
 namespace zv::data {

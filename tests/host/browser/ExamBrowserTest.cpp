@@ -573,7 +573,11 @@ TEST_F(BrowserFixture, DeletingAnExamWaitsForAnotherWorkstationsSaveForThePatien
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     outra.transacao->Confirma();
   });
-  b->tbtExcluirExameClick();
+  try {
+    b->tbtExcluirExameClick();
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
+  }
   confirma.join();
   // Gone with its files; the count and the last exam take the other's exam in.
   EXPECT_EQ(exames.ResponsavelDoExame(codigo), 0);

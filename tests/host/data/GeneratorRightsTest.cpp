@@ -37,8 +37,8 @@ void SalvaExames(TDMPrincipal& dm, int exames) {
     TDPacientes(dm).InserePaciente({.nome = "Rita Borges"}, DateTime{2022, 3, 1}, 0);
   }
   for (int i = 0; i < exames; ++i)
-    TDExames(dm).InsereExame(1, 1, {2022, 3, 1}, {1899, 12, 30, 9, i, 0}, "OD", 91, "T", "", "",
-                             "", 16, "1");
+    TDExames(dm).InsereExame(1, 1, {2022, 3, 1}, {1899, 12, 30, 9, i, 0}, "OD", 91, "T", "", "", "",
+                             16, "1");
 }
 
 TEST(GeneratorRights, TheWorkstationsUserCannotMoveAGeneratorButSavesStillGetCodes) {
@@ -47,10 +47,9 @@ TEST(GeneratorRights, TheWorkstationsUserCannotMoveAGeneratorButSavesStillGetCod
                     "administrator, so users' rights exist only through a server";
   test::ConnectedModule m;
   SalvaExames(*m.dm, 2);
-  for (const char* proibido :
-       {"SELECT GEN_ID(Codigo_Exames, -5) AS V FROM RDB$DATABASE",
-        "SELECT GEN_ID(Codigo_Pacientes, 0) AS V FROM RDB$DATABASE",
-        "SELECT NEXT VALUE FOR Codigo_Laudos AS V FROM RDB$DATABASE"}) {
+  for (const char* proibido : {"SELECT GEN_ID(Codigo_Exames, -5) AS V FROM RDB$DATABASE",
+                               "SELECT GEN_ID(Codigo_Pacientes, 0) AS V FROM RDB$DATABASE",
+                               "SELECT NEXT VALUE FOR Codigo_Laudos AS V FROM RDB$DATABASE"}) {
     SCOPED_TRACE(proibido);
     try {
       m.dm->Operation(proibido).Open();

@@ -129,7 +129,9 @@ struct Caso {
 std::vector<Caso> Casos() {
   return {
       {"patient edited while a save for the patient runs",
-       [](TDMPrincipal& o, const ConflitoNaEdicao& f) { SalvaExameSemConfirmar(o, f.marta, f.rui); },
+       [](TDMPrincipal& o, const ConflitoNaEdicao& f) {
+         SalvaExameSemConfirmar(o, f.marta, f.rui);
+       },
        [](TDMPrincipal& dm, const ConflitoNaEdicao& f) {
          TDPacientes(dm).AtualizaPaciente(f.marta, {.nome = "Marta Dias Souza"});
        },
@@ -154,7 +156,9 @@ std::vector<Caso> Casos() {
        [](TDMPrincipal& dm, const ConflitoNaEdicao& f) {
          TDMedicos(dm).AtualizaMedico(f.sara, {.nome = "Dra. Sara N. Lima", .crm = "1234"});
        },
-       [](TDMPrincipal& dm, const ConflitoNaEdicao& f) { return TDMedicos(dm).NomeDoMedico(f.sara); },
+       [](TDMPrincipal& dm, const ConflitoNaEdicao& f) {
+         return TDMedicos(dm).NomeDoMedico(f.sara);
+       },
        "Dra. Sara N. Lima", ""},
       {"doctor deleted while another workstation edits it",
        [](TDMPrincipal& o, const ConflitoNaEdicao& f) {
@@ -164,13 +168,17 @@ std::vector<Caso> Casos() {
        [](TDMPrincipal& dm, const ConflitoNaEdicao& f) { return Quantos(dm, "Medicos", f.sara); },
        "0", ""},
       {"report deleted while another workstation marks its backup",
-       [](TDMPrincipal& o, const ConflitoNaEdicao& f) { TDLaudos(o).MarcaBackupLaudo(f.laudo, "BK-1"); },
+       [](TDMPrincipal& o, const ConflitoNaEdicao& f) {
+         TDLaudos(o).MarcaBackupLaudo(f.laudo, "BK-1");
+       },
        [](TDMPrincipal& dm, const ConflitoNaEdicao& f) { TDLaudos(dm).ExcluiLaudo(f.laudo); },
        [](TDMPrincipal& dm, const ConflitoNaEdicao& f) { return Quantos(dm, "Laudos", f.laudo); },
        "0",
        "O laudo 1 não pôde ser excluído: outra estação está gravando este laudo. Tente novamente."},
       {"exam deleted while another workstation marks its backup",
-       [](TDMPrincipal& o, const ConflitoNaEdicao& f) { TDExames(o).MarcaBackupExame(f.exame, "BK-1"); },
+       [](TDMPrincipal& o, const ConflitoNaEdicao& f) {
+         TDExames(o).MarcaBackupExame(f.exame, "BK-1");
+       },
        [](TDMPrincipal& dm, const ConflitoNaEdicao& f) { TDExames(dm).ExcluiExame(f.exame); },
        [](TDMPrincipal& dm, const ConflitoNaEdicao& f) { return Quantos(dm, "Exames", f.exame); },
        "0", ""},
