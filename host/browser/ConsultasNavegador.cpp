@@ -1,7 +1,9 @@
 #include "ConsultasNavegador.h"
 
+#include "ConflitoDeBloqueio.h"
 #include "QueryHelpers.h"
 #include "UBArquivosExame.h"
+#include "UDPacientes.h"
 
 namespace zv::browser {
 namespace {
@@ -259,7 +261,20 @@ std::vector<int> ConsultasNavegador::LaudosDoExame(const ExameLinha& exame) {
 }
 
 void ConsultasNavegador::ExcluiExame(const ExameLinha& exame, const std::vector<int>& laudos) {
+  data::RepeteEmConflito([&] { ExcluiExameUmaVez(exame, laudos); },
+                         "O exame " + std::to_string(exame.codigo) + " não pôde ser excluído",
+                         "outra estação está gravando exames deste paciente");
+}
+
+void ConsultasNavegador::ExcluiExameUmaVez(const ExameLinha& exame,
+                                           const std::vector<int>& laudos) {
   try {
+    // The patient's row first: a save of exams for this patient holds it until it commits, so
+    // the count below includes every exam committed before, none being written.
+    auto& trava = dm_.Operation("SELECT Codigo FROM Pacientes WHERE Codigo = :CodPac WITH LOCK");
+    trava.SetParam("CodPac", exame.codPaciente);
+    trava.Open();
+    trava.Close();
     for (int laudo : laudos) {
       auto& q = dm_.Operation("Execute Procedure DeleteLaudosByCodigo :Codigo");
       q.SetParam("Codigo", laudo);
@@ -316,10 +331,7 @@ bool ConsultasNavegador::PacienteTemExames(int codPaciente) {
 }
 
 void ConsultasNavegador::ExcluiPaciente(int codPaciente) {
-  auto& q = dm_.Operation("Execute Procedure DeletePacientesByCodigo :Codigo");
-  q.SetParam("Codigo", codPaciente);
-  q.ExecSQL();
-  dm_.PCommitDataBase();
+  data::TDPacientes(dm_).ExcluiPaciente(codPaciente);
 }
 
 }  // namespace zv::browser

@@ -86,7 +86,8 @@ class ConsultasNavegador {
 
   // Deletes the exam with its images, orthokeratology row and the given reports in one
   // transaction, then brings the patient's last-exam text and count up to date.  On an engine
-  // error nothing of it is committed and the error is raised again.
+  // error nothing of it is committed and the error is raised again; while another workstation
+  // is saving for the patient it tries again briefly, then raises data::ConflitoPersistente.
   void ExcluiExame(const ExameLinha& exame, const std::vector<int>& laudos);
   // The codes of the reports that quote the exam for its eye.
   std::vector<int> LaudosDoExame(const ExameLinha& exame);
@@ -94,6 +95,7 @@ class ConsultasNavegador {
   void ExcluiPaciente(int codPaciente);
 
  private:
+  void ExcluiExameUmaVez(const ExameLinha& exame, const std::vector<int>& laudos);
   data::TDMPrincipal& dm_;
 };
 

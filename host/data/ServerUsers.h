@@ -17,8 +17,10 @@ void SetServerUser(const std::string& database, const AdminLogin& admin, const s
                    const std::string& password);
 
 // Grants `user` on `database` what the host uses: select, insert, update and delete on every
-// table of the schema, usage of every generator and execute on every stored procedure.  Safe to
-// run again.
+// table of the schema and execute on every stored procedure; no use of the generators, which
+// belongs to the procedures that give new codes (taken back from a user an older set-up gave
+// it).  A database made by an older schema first gets the procedures it lacks and the
+// procedures' grants.  Safe to run again.
 void GrantHostRights(const std::string& database, const AdminLogin& admin, const std::string& user);
 
 }  // namespace zv::data

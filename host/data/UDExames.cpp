@@ -1,5 +1,7 @@
 #include "UDExames.h"
 
+#include "CodigosGerados.h"
+#include "ConflitoDeBloqueio.h"
 #include "QueryHelpers.h"
 
 namespace zv::data {
@@ -82,7 +84,10 @@ void TDExames::AtualizaTipoCone(int codigo, int cone) {
 void TDExames::ExcluiExame(int codigo) {
   auto& q = dm_.Operation("Execute Procedure DeleteExamesByCodigo :Codigo");
   q.SetParam("Codigo", codigo);
-  RunAndCommit(q);
+  RepeteEmConflito([&] { q.ExecSQL(); },
+                   "O exame " + std::to_string(codigo) + " não pôde ser excluído",
+                   "outra estação está gravando este exame");
+  dm_.PCommitDataBase();
 }
 
 void TDExames::ExcluiExameOrto(int codExame) {
@@ -116,8 +121,7 @@ int TDExames::ContaExamesDoMedicoPaciente(int codMed, int codPac) {
 }
 
 int TDExames::IndiceExames() {
-  return FirstRowInt(dm_.Operation("SELECT FIRST(1) GEN_ID(Codigo_Exames, 0) FROM Exames"),
-                     "GEN_ID");
+  return UltimoCodigoGerado(dm_, "Exames");
 }
 
 int TDExames::ContaExamesSemBackup() {

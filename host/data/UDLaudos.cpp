@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "CodigosGerados.h"
+#include "ConflitoDeBloqueio.h"
 #include "NumberFormat.h"
 #include "QueryHelpers.h"
 
@@ -68,7 +70,9 @@ bool TDLaudos::ZeraBackupLaudos() {
 void TDLaudos::ExcluiLaudo(int codigo) {
   auto& q = dm_.Operation("Execute Procedure DeleteLaudosByCodigo :Codigo");
   q.SetParam("Codigo", codigo);
-  q.ExecSQL();
+  RepeteEmConflito([&] { q.ExecSQL(); },
+                   "O laudo " + std::to_string(codigo) + " não pôde ser excluído",
+                   "outra estação está gravando este laudo");
   dm_.PCommitDataBase();
 }
 
@@ -85,8 +89,7 @@ int TDLaudos::ContaLaudos() {
 }
 
 int TDLaudos::IndiceLaudos() {
-  return FirstRowInt(dm_.Operation("SELECT FIRST(1) GEN_ID(Codigo_Laudos, 0) FROM Laudos"),
-                     "GEN_ID");
+  return UltimoCodigoGerado(dm_, "Laudos");
 }
 
 int TDLaudos::ContaLaudosSemBackup() {

@@ -1,9 +1,13 @@
 #include "UDMedicos.h"
 
+#include "CodigosGerados.h"
+#include "ConflitoDeBloqueio.h"
 #include "QueryHelpers.h"
 
 namespace zv::data {
 namespace {
+
+const char* const kMotivo = "outra estação está gravando dados deste médico";
 
 void BindDoctor(fb::Dataset& q, const DadosMedico& m) {
   q.SetParam("Nome", m.nome);
@@ -47,14 +51,16 @@ void TDMedicos::AtualizaMedico(int codigo, const DadosMedico& m) {
       ":Bairro,:Cidade,:Estado,:Cep,:Fone,:Celular");
   q.SetParam("Codigo", codigo);
   BindDoctor(q, m);
-  q.ExecSQL();
+  RepeteEmConflito([&] { q.ExecSQL(); },
+                   "Os dados do médico " + m.nome + " não puderam ser alterados", kMotivo);
   dm_.PCommitDataBase();
 }
 
 void TDMedicos::ExcluiMedico(int codigo) {
   auto& q = dm_.Operation("Execute Procedure DeleteMedicosByCodigo :Codigo");
   q.SetParam("Codigo", codigo);
-  q.ExecSQL();
+  RepeteEmConflito([&] { q.ExecSQL(); },
+                   "O médico " + std::to_string(codigo) + " não pôde ser excluído", kMotivo);
   dm_.PCommitDataBase();
 }
 
@@ -75,8 +81,7 @@ int TDMedicos::ContaMedicos() {
 }
 
 int TDMedicos::IndiceMedicos() {
-  return FirstRowInt(dm_.Operation("SELECT FIRST(1) GEN_ID(Codigo_Medicos, 0) FROM Medicos"),
-                     "GEN_ID");
+  return UltimoCodigoGerado(dm_, "Medicos");
 }
 
 void TDMedicos::AbreMedicos(bool aberto) {

@@ -1,9 +1,14 @@
 #include "UDPacientes.h"
 
+#include "CodigosGerados.h"
+#include "ConflitoDeBloqueio.h"
 #include "QueryHelpers.h"
 
 namespace zv::data {
 namespace {
+
+// Why a change of a patient's row may be refused: a save of exams holds the row.
+const char* const kMotivo = "outra estação está gravando dados deste paciente";
 
 void BindPatient(fb::Dataset& q, const DadosPaciente& p) {
   q.SetParam("Nome", p.nome);
@@ -53,14 +58,16 @@ void TDPacientes::AtualizaPaciente(int codigo, const DadosPaciente& p) {
       ":Bairro,:Cidade,:Estado,:Cep,:Fone,:Celular,:Convenio,:Profissao,:TipoSang");
   q.SetParam("Codigo", codigo);
   BindPatient(q, p);
-  q.ExecSQL();
+  RepeteEmConflito([&] { q.ExecSQL(); },
+                   "Os dados do paciente " + p.nome + " não puderam ser alterados", kMotivo);
   dm_.PCommitDataBase();
 }
 
 void TDPacientes::ExcluiPaciente(int codigo) {
   auto& q = dm_.Operation("Execute Procedure DeletePacientesByCodigo :Codigo");
   q.SetParam("Codigo", codigo);
-  q.ExecSQL();
+  RepeteEmConflito([&] { q.ExecSQL(); },
+                   "O paciente " + std::to_string(codigo) + " não pôde ser excluído", kMotivo);
   dm_.PCommitDataBase();
 }
 
@@ -92,8 +99,7 @@ int TDPacientes::ContaPacientes() {
 }
 
 int TDPacientes::IndicePacientes() {
-  return FirstRowInt(dm_.Operation("SELECT FIRST(1) GEN_ID(Codigo_Pacientes, 0) FROM Pacientes"),
-                     "GEN_ID");
+  return UltimoCodigoGerado(dm_, "Pacientes");
 }
 
 int TDPacientes::ContaPacientesSemExame() {

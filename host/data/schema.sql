@@ -334,4 +334,32 @@ BEGIN
   DELETE FROM LAUDOS WHERE CODIGO = :Codigo;
 END^
 
+/* The last code each generator gave, 0 while its table is empty.  New codes come only from
+   the insert procedures above: the workstations' user has no right to the generators itself,
+   as a step other than 1 would make later saves collide.  This one reads the current values. */
+CREATE PROCEDURE IndicesCodigos
+RETURNS (Medicos INTEGER, Pacientes INTEGER, Exames INTEGER, Laudos INTEGER)
+AS
+BEGIN
+  Medicos = 0;
+  IF (EXISTS (SELECT 1 FROM MEDICOS)) THEN Medicos = GEN_ID(Codigo_Medicos, 0);
+  Pacientes = 0;
+  IF (EXISTS (SELECT 1 FROM PACIENTES)) THEN Pacientes = GEN_ID(Codigo_Pacientes, 0);
+  Exames = 0;
+  IF (EXISTS (SELECT 1 FROM EXAMES)) THEN Exames = GEN_ID(Codigo_Exames, 0);
+  Laudos = 0;
+  IF (EXISTS (SELECT 1 FROM LAUDOS)) THEN Laudos = GEN_ID(Codigo_Laudos, 0);
+  SUSPEND;
+END^
+
 SET TERM ; ^
+
+/* The procedures that own the generators. */
+GRANT USAGE ON GENERATOR Codigo_Medicos TO PROCEDURE InsertMedicos;
+GRANT USAGE ON GENERATOR Codigo_Pacientes TO PROCEDURE InsertPacientes;
+GRANT USAGE ON GENERATOR Codigo_Exames TO PROCEDURE InsertExames;
+GRANT USAGE ON GENERATOR Codigo_Laudos TO PROCEDURE InsertLaudos;
+GRANT USAGE ON GENERATOR Codigo_Medicos TO PROCEDURE IndicesCodigos;
+GRANT USAGE ON GENERATOR Codigo_Pacientes TO PROCEDURE IndicesCodigos;
+GRANT USAGE ON GENERATOR Codigo_Exames TO PROCEDURE IndicesCodigos;
+GRANT USAGE ON GENERATOR Codigo_Laudos TO PROCEDURE IndicesCodigos;

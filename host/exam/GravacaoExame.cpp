@@ -1,12 +1,10 @@
 #include "GravacaoExame.h"
 
-#include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <random>
 #include <stdexcept>
-#include <thread>
 
+#include "ConflitoDeBloqueio.h"
 #include "Errors.h"
 #include "NumberFormat.h"
 #include "Streams.h"
@@ -17,15 +15,6 @@
 
 namespace zv::exam {
 namespace {
-
-constexpr int kTentativas = 200;
-
-// Another workstation holds a row this save needs (engine codes lock_conflict, deadlock,
-// update_conflict).
-bool ConflitoDeBloqueio(const fb::DatabaseError& e) {
-  return e.SqlCode() == -913 || e.GdsCode() == 335544345L || e.GdsCode() == 335544336L ||
-         e.GdsCode() == 335544451L;
-}
 
 int CodigoDoMedico(data::TDMPrincipal& dm, const std::string& nome) {
   auto& q = dm.Operation("SELECT * FROM Medicos WHERE Nome=:NomeMedico");
@@ -101,7 +90,7 @@ ResultadoGravacao UmaTentativa(data::TDMPrincipal& dm, const DadosGravacao& dado
         MemoryStream central(exame.imagens->first), lateral(exame.imagens->second);
         data::TDArquivos(dm).InsereImagens(codigo, central.Handle(), lateral.Handle());
       } catch (const fb::DatabaseError& e) {
-        if (ConflitoDeBloqueio(e)) throw;
+        if (data::ConflitoDeBloqueio(e)) throw;
         resultado.imagensGravadas = false;  // the exam is whole without its pictures
       }
     }
@@ -153,20 +142,19 @@ std::vector<ExameGravar> ExamesOrto(const DadosGravacao& dados, const ResultadoO
 ResultadoGravacao GravaExames(data::TDMPrincipal& dm, const DadosGravacao& dados,
                               const std::vector<ExameGravar>& exames,
                               const std::function<void()>& pausa) {
-  std::minstd_rand sorteio(std::random_device{}());
   for (int tentativa = 1;; ++tentativa) {
     std::vector<int> escritos;
     try {
       return UmaTentativa(dm, dados, exames, pausa, escritos);
     } catch (const fb::DatabaseError& e) {
       for (int codigo : escritos) RemoveArquivosExame(dados.dirExames, dados.codPaciente, codigo);
-      if (!ConflitoDeBloqueio(e) || tentativa == kTentativas) throw;
+      if (!data::ConflitoDeBloqueio(e) || tentativa == data::kTentativasEmConflito) throw;
     } catch (...) {
       for (int codigo : escritos) RemoveArquivosExame(dados.dirExames, dados.codPaciente, codigo);
       throw;
     }
     // The other workstation's save takes a few milliseconds: wait a little and repeat.
-    std::this_thread::sleep_for(std::chrono::milliseconds(5 + sorteio() % 40));
+    data::PausaEntreTentativas();
   }
 }
 

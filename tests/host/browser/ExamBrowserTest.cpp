@@ -2,7 +2,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "BrowserFixture.h"
+#include "ConflitoDeBloqueio.h"
 #include "ExportaExame.h"
 #include "GanchosNavegador.h"
 #include "LancamentoMapas.h"
@@ -541,6 +545,69 @@ TEST_F(BrowserFixture, AFailedDeletionLeavesTheExamWholeWithItsFiles) {
   // The browser still opens it.
   b->MapaClick("Pelmo");
   EXPECT_EQ(Valor("entry"), "ProcessaMapaOrto");
+}
+
+// Another workstation in the middle of a save for the patient: its new exam and the patient's
+// count written, not yet committed.
+struct SalvamentoEmCurso {
+  zv::test::ScriptedDialogs dialogs;
+  data::TDMPrincipal dm{dialogs};
+  std::unique_ptr<data::TransacaoUnica> transacao;
+  SalvamentoEmCurso(const std::string& banco, int pac, int med) {
+    if (!dm.PSetDataBaseName(banco)) throw std::runtime_error("cannot connect to " + banco);
+    transacao = std::make_unique<data::TransacaoUnica>(dm);
+    data::TDExames(dm).InsereExame(pac, med, kHoje, Hora(11, 0), "OD", 90, "T", "", "", "", 16,
+                                   "1");
+    data::TDPacientes(dm).AtualizaExamesPaciente(pac, "OD 10/05/2024 11:00:00", 3);
+  }
+};
+
+TEST_F(BrowserFixture, DeletingAnExamWaitsForAnotherWorkstationsSaveForThePatient) {
+  const int pac = NovoPaciente("Zeca Moura");
+  NovoExame(pac, helena, "OD", "T", kHoje, Hora(8, 0));
+  const int codigo = NovoExame(pac, helena, "OS", "T", kHoje, Hora(9, 0));
+  auto b = Abre();
+  Exame(*b, "OS");
+  SalvamentoEmCurso outra(m.db.Name(), pac, otavio);
+  std::thread confirma([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    outra.transacao->Confirma();
+  });
+  try {
+    b->tbtExcluirExameClick();
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
+  }
+  confirma.join();
+  // Gone with its files; the count and the last exam take the other's exam in.
+  EXPECT_EQ(exames.ResponsavelDoExame(codigo), 0);
+  EXPECT_FALSE(std::filesystem::exists(CaminhoArquivoExame(root / "exames", pac, codigo, 'd')));
+  const auto p = ConsultasNavegador(*m.dm).Paciente(pac);
+  EXPECT_EQ(p->totalExames, 2);
+  EXPECT_EQ(p->ultimoExame, "OD 10/05/2024 11:00");
+}
+
+TEST_F(BrowserFixture, AnExamHeldByAnotherWorkstationBeyondTheTriesIsKeptAndTheConflictTold) {
+  const int pac = NovoPaciente("Zeca Moura");
+  const int codigo = NovoExame(pac, helena, "OS", "T", kHoje, Hora(9, 0));
+  auto b = Abre();
+  Exame(*b, "OS");
+  {
+    SalvamentoEmCurso outra(m.db.Name(), pac, otavio);  // never committed
+    try {
+      b->tbtExcluirExameClick();
+      ADD_FAILURE() << "deleted while another workstation was saving for the patient";
+    } catch (const data::ConflitoPersistente& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "O exame " + std::to_string(codigo) +
+                    " não pôde ser excluído: outra estação está gravando exames deste paciente. "
+                    "Tente novamente.");
+    }
+  }
+  EXPECT_EQ(exames.ResponsavelDoExame(codigo), helena);
+  for (char letra : {'a', 'd', 'm'})
+    EXPECT_TRUE(std::filesystem::exists(CaminhoArquivoExame(root / "exames", pac, codigo, letra)));
+  EXPECT_EQ(ConsultasNavegador(*m.dm).Paciente(pac)->totalExames, 1);
 }
 
 TEST_F(BrowserFixture, APatientWithExamsIsNotDeleted) {
