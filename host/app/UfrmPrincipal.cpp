@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "ArquivosOrfaos.h"
 #include "DatabaseFile.h"
 #include "ModuleLibrary.h"
 #include "TextFile.h"
@@ -85,6 +86,7 @@ void TfrmPrincipal::IniciaSistema() {
   janelas_.Iniciando();
   try {
     if (IniciaBancoDados()) {
+      exam::GuardaOrfaosNaPartida(dm_, records_.Paths);
       LocalizaModulos();
       IniciaModulos();
       iniciado_ = true;

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "ArquivosOrfaos.h"
 #include "Errors.h"
 #include "NumberFormat.h"
 #include "Streams.h"
@@ -149,6 +150,7 @@ std::vector<ExameGravar> ExamesOrto(const DadosGravacao& dados, const ResultadoO
 ResultadoGravacao GravaExames(data::TDMPrincipal& dm, const DadosGravacao& dados,
                               const std::vector<ExameGravar>& exames,
                               const std::function<void()>& pausa) {
+  GuardaArquivosOrfaos(dm, dados.dirExames, ArquivosDe::Exames, dados.codPaciente);
   std::minstd_rand sorteio(std::random_device{}());
   for (int tentativa = 1;; ++tentativa) {
     std::vector<int> escritos;
