@@ -109,14 +109,17 @@ std::vector<Candidato> Candidatos(const fs::path& raiz, ArquivosDe tipo,
   return candidatos;
 }
 
-// Which of `codigos` have a committed row.  The codes are integers this unit parsed, so they
-// go into the statement as they are, in lists the engine accepts.
-std::set<int> ComLinha(data::TDMPrincipal& dm, ArquivosDe tipo, const std::set<int>& codigos) {
+// The committed rows among `codigos`, as (code, patient): a row names the file of its code in
+// its own patient's folder only.  A code the engine handed out to a save that never committed
+// may be handed out again after a crash, to another patient.  The codes are integers this unit
+// parsed, so they go into the statement as they are, in lists the engine accepts.
+std::set<std::pair<int, int>> ComLinha(data::TDMPrincipal& dm, ArquivosDe tipo,
+                                       const std::set<int>& codigos) {
   constexpr size_t kPorConsulta = 500;
-  const std::string base = std::string("SELECT Codigo FROM ") +
+  const std::string base = std::string("SELECT Codigo, CodPaciente FROM ") +
                            (tipo == ArquivosDe::Exames ? "Exames" : "Laudos") +
                            " WHERE Codigo IN (";
-  std::set<int> achados;
+  std::set<std::pair<int, int>> achados;
   auto it = codigos.begin();
   while (it != codigos.end()) {
     std::string sql = base;
@@ -125,7 +128,8 @@ std::set<int> ComLinha(data::TDMPrincipal& dm, ArquivosDe tipo, const std::set<i
     auto& q = dm.Operation(sql + ")");
     q.Open();
     for (; !q.Eof(); q.Next())
-      achados.insert(static_cast<int>(q.FieldByName("Codigo").AsInteger()));
+      achados.emplace(static_cast<int>(q.FieldByName("Codigo").AsInteger()),
+                      static_cast<int>(q.FieldByName("CodPaciente").AsInteger()));
     q.Close();
   }
   return achados;
@@ -178,14 +182,14 @@ ResultadoOrfaos GuardaArquivosOrfaos(data::TDMPrincipal& dm, const std::string& 
       if (!c.nome.temporario) codigos.insert(c.nome.codigo);
     if (candidatos.empty()) return resultado;
     // Asked after the walk: a file seen old enough whose row was committed meanwhile stays.
-    const std::set<int> comLinha = ComLinha(dm, tipo, codigos);
+    const auto comLinha = ComLinha(dm, tipo, codigos);
     const fs::path quarentena = fs::path(raiz) / kPastaOrfaos;
     std::vector<std::string> log;
     const DateTime agora = DateTime::Now();
     const std::string quando =
         FormatDateTime("dd/MM/yyyy", agora) + " " + FormatDateTime("HH:mm:ss", agora);
     for (const Candidato& c : candidatos) {
-      if (!c.nome.temporario && comLinha.count(c.nome.codigo)) continue;
+      if (!c.nome.temporario && comLinha.count({c.nome.codigo, c.paciente})) continue;
       try {
         const fs::path destino = MoveParaQuarentena(c, quarentena);
         resultado.guardados.push_back(c.caminho.string());

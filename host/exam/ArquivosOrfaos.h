@@ -1,4 +1,5 @@
-// Exam and report files that no row names.  A save writes its files before it commits its rows,
+// Exam and report files that no row names (a row names the files of its code in its patient's
+// folder).  A save writes its files before it commits its rows,
 // so a workstation that dies in between leaves files whose code no committed row has; a write
 // killed before its rename leaves a temporary file beside the target.  These are set aside into
 // a folder "Órfãos" under their root (<root>/Órfãos/<patient>/<name>), never deleted, with a

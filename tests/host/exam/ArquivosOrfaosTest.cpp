@@ -88,17 +88,19 @@ TEST_F(Orfaos, StartUpSetsAsideOnlyOldFilesOfTheSystemThatNoRowNames) {
     Arquivo(exames, outro, semLinha + 1, letra, 60min);
   }
   Cria(exames, paciente, std::to_string(comLinha) + "d.txt.tmp~123.0.456", 60min);
+  // A code handed out again after a crash: the row is another patient's.
+  Arquivo(exames, outro, comLinha, 'a', 60min);
   Arquivo(laudos, paciente, laudo + 7, 'l', 60min);
   // A file set aside before under the same name is kept.
   Cria(exames, paciente, "../Órfãos/" + p + "/" + std::to_string(semLinha) + "a.txt", 60min);
-  const std::set<std::string> movidos = {
-      p + "/" + std::to_string(semLinha) + "d.txt",
-      p + "/" + std::to_string(semLinha) + "m.txt",
-      p + "/" + std::to_string(semLinha) + "a.txt",
-      o + "/" + std::to_string(semLinha + 1) + "d.txt",
-      o + "/" + std::to_string(semLinha + 1) + "m.txt",
-      o + "/" + std::to_string(semLinha + 1) + "a.txt",
-      p + "/" + std::to_string(comLinha) + "d.txt.tmp~123.0.456"};
+  const std::set<std::string> movidos = {p + "/" + std::to_string(semLinha) + "d.txt",
+                                         p + "/" + std::to_string(semLinha) + "m.txt",
+                                         p + "/" + std::to_string(semLinha) + "a.txt",
+                                         o + "/" + std::to_string(semLinha + 1) + "d.txt",
+                                         o + "/" + std::to_string(semLinha + 1) + "m.txt",
+                                         o + "/" + std::to_string(semLinha + 1) + "a.txt",
+                                         p + "/" + std::to_string(comLinha) + "d.txt.tmp~123.0.456",
+                                         o + "/" + std::to_string(comLinha) + "a.txt"};
 
   // Left alone: a save in progress elsewhere (too recent), names the system does not write,
   // folders that are no patient's, and a report or exam whose row exists.
