@@ -190,6 +190,9 @@ ResultadoOrfaos GuardaArquivosOrfaos(data::TDMPrincipal& dm, const std::string& 
         FormatDateTime("dd/MM/yyyy", agora) + " " + FormatDateTime("HH:mm:ss", agora);
     for (const Candidato& c : candidatos) {
       if (!c.nome.temporario && comLinha.count({c.nome.codigo, c.paciente})) continue;
+      // After a crash of the engine a code may be handed out again: a save of another
+      // workstation may have written this name since the walk.  Its new file is recent.
+      if (!AntigoOBastante(c.caminho, limite)) continue;
       try {
         const fs::path destino = MoveParaQuarentena(c, quarentena);
         resultado.guardados.push_back(c.caminho.string());
