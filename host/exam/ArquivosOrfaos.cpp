@@ -73,20 +73,20 @@ bool AntigoOBastante(const fs::path& caminho, std::time_t limite) {
   return ::lstat(caminho.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_mtim.tv_sec <= limite;
 }
 
-// The system's files old enough in one patient folder.  A folder that cannot be read gives
-// nothing.
-void VarrePaciente(const fs::path& pasta, int paciente, ArquivosDe tipo, std::time_t limite,
+// The system's files in one patient folder (their type comes with the listing; only orphans
+// are looked at further).  A folder that cannot be read gives nothing.
+void VarrePaciente(const fs::path& pasta, int paciente, ArquivosDe tipo,
                    std::vector<Candidato>& candidatos) {
   std::error_code erro;
   for (fs::directory_iterator it(pasta, erro), fim; !erro && it != fim; it.increment(erro)) {
     const auto nome = Reconhece(it->path().filename().string(), tipo);
-    if (nome && AntigoOBastante(it->path(), limite))
+    if (nome && !it->is_symlink(erro) && it->is_regular_file(erro))
       candidatos.push_back({it->path(), paciente, *nome});
   }
 }
 
 std::vector<Candidato> Candidatos(const fs::path& raiz, ArquivosDe tipo,
-                                  std::optional<int> paciente, std::time_t limite) {
+                                  std::optional<int> paciente) {
   std::error_code erro;
   // A share that is not mounted, or a root that is no folder: nothing can be judged.
   if (raiz.empty() || !fs::is_directory(raiz, erro))
@@ -95,7 +95,7 @@ std::vector<Candidato> Candidatos(const fs::path& raiz, ArquivosDe tipo,
   if (paciente) {
     const fs::path pasta = raiz / std::to_string(*paciente);
     if (fs::is_directory(fs::symlink_status(pasta, erro)))
-      VarrePaciente(pasta, *paciente, tipo, limite, candidatos);
+      VarrePaciente(pasta, *paciente, tipo, candidatos);
     return candidatos;
   }
   fs::directory_iterator it(raiz, erro);
@@ -104,7 +104,7 @@ std::vector<Candidato> Candidatos(const fs::path& raiz, ArquivosDe tipo,
     if (erro) throw Interrompe("pasta ilegível: \"" + raiz.string() + "\": " + erro.message());
     const auto codigo = Codigo(it->path().filename().string());
     if (codigo && it->is_directory(erro) && !it->is_symlink(erro))
-      VarrePaciente(it->path(), *codigo, tipo, limite, candidatos);
+      VarrePaciente(it->path(), *codigo, tipo, candidatos);
   }
   return candidatos;
 }
@@ -176,12 +176,13 @@ ResultadoOrfaos GuardaArquivosOrfaos(data::TDMPrincipal& dm, const std::string& 
   ResultadoOrfaos resultado;
   try {
     const std::time_t limite = std::time(nullptr) - idadeMinima.count();
-    const std::vector<Candidato> candidatos = Candidatos(raiz, tipo, paciente, limite);
+    const std::vector<Candidato> candidatos = Candidatos(raiz, tipo, paciente);
     std::set<int> codigos;
     for (const Candidato& c : candidatos)
       if (!c.nome.temporario) codigos.insert(c.nome.codigo);
     if (candidatos.empty()) return resultado;
-    // Asked after the walk: a file seen old enough whose row was committed meanwhile stays.
+    // The rows are asked after the walk and the age after the rows: a file of a save in
+    // progress has its row committed by then, or is still recent.
     const auto comLinha = ComLinha(dm, tipo, codigos);
     const fs::path quarentena = fs::path(raiz) / kPastaOrfaos;
     std::vector<std::string> log;
@@ -190,8 +191,6 @@ ResultadoOrfaos GuardaArquivosOrfaos(data::TDMPrincipal& dm, const std::string& 
         FormatDateTime("dd/MM/yyyy", agora) + " " + FormatDateTime("HH:mm:ss", agora);
     for (const Candidato& c : candidatos) {
       if (!c.nome.temporario && comLinha.count({c.nome.codigo, c.paciente})) continue;
-      // After a crash of the engine a code may be handed out again: a save of another
-      // workstation may have written this name since the walk.  Its new file is recent.
       if (!AntigoOBastante(c.caminho, limite)) continue;
       try {
         const fs::path destino = MoveParaQuarentena(c, quarentena);
