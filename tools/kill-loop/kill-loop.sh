@@ -42,21 +42,28 @@ sem_registro() { sed -n 's/^arquivo sem registro: //p' <<<"$1" | sort -u; }
 sem_arquivo() { sed -n 's/^\(exame sem arquivos\|laudo sem arquivo\): \([0-9]*\).*/\1 \2/p' <<<"$1" | sort -u; }
 confere() { "$driver" confere "$root" "$gravados" || true; }
 
-# gfix -v -full on the database: "limpo" when it reports nothing.  A process killed inside a
-# transaction may leave pages allocated and never used: gfix reports them as page warnings and
-# releases them, so a report of page warnings alone is followed by a second pass, which must
-# then be silent.
+# gfix -v -full on the database, repeated until it reports nothing (three passes at most).  A
+# process killed inside a transaction may leave pages allocated and never used, or a pointer
+# page's bits behind its data page: gfix reports these as page warnings and repairs them, some
+# only on a later pass.  Prints "sem erros; avisos por passagem: W1,W2,0" when no pass reports
+# an error and the last is silent, else "ERROS: " and what gfix said.
 valida() {
-  local db="$root/BancoDados/DATABASE.GDB" saida rc=0
-  saida=$("$gfix" -v -full -user SYSDBA -password masterkey "$db" 2>&1) || rc=$?
-  if [ $rc -eq 0 ] && [ -z "$saida" ]; then echo limpo; return; fi
-  if [ $rc -eq 0 ] && ! grep -qiv 'summary of validation errors\|page warnings\|^[[:space:]]*$' <<<"$saida"; then
-    local avisos
-    avisos=$(sed -n 's/.*page warnings[^0-9]*\([0-9]*\).*/\1/p' <<<"$saida")
+  local db="$root/BancoDados/DATABASE.GDB" saida rc avisos=() passagem
+  for passagem in 1 2 3; do
+    rc=0
     saida=$("$gfix" -v -full -user SYSDBA -password masterkey "$db" 2>&1) || rc=$?
-    if [ $rc -eq 0 ] && [ -z "$saida" ]; then echo "limpo (após liberar $avisos página(s) órfã(s))"; return; fi
-  fi
-  echo "ERROS: $(tr '\n\t' '  ' <<<"$saida")"
+    if [ $rc -ne 0 ] || grep -i 'errors' <<<"$saida" | grep -qiv 'summary of validation errors'; then
+      echo "ERROS (passagem $passagem): $(tr '\n\t' '  ' <<<"$saida")"
+      return
+    fi
+    avisos+=("$(sed -n 's/.*page warnings[^0-9]*\([0-9]*\).*/\1/p' <<<"$saida")")
+    if [ -z "$saida" ]; then
+      avisos[-1]=0
+      echo "sem erros; avisos por passagem: $(IFS=,; echo "${avisos[*]}")"
+      return
+    fi
+  done
+  echo "ERROS: avisos após três passagens: $(tr '\n\t' '  ' <<<"$saida")"
 }
 
 # Waits for the driver to be ready; false when it ended first.
@@ -119,7 +126,7 @@ for op in "${operations[@]}"; do
     "kills_com_registro_sem_arquivo=$com_linha_sem_arquivo arquivos_sem_registro_antes_da_limpeza=$orfaos_antes" \
     "guardados_pela_limpeza=$guardados | gfix: $gfix_ok; confirmados_ausentes=$ausentes" \
     "registros_sem_arquivos=$sem_arquivos arquivos_sem_registro=$orfaos_depois"
-  if [ "${gfix_ok#limpo}" = "$gfix_ok" ] || [ "$ausentes" != 0 ] || [ "$sem_arquivos" != 0 ] || [ "$orfaos_depois" != 0 ]; then
+  if [ "${gfix_ok#sem erros}" = "$gfix_ok" ] || [ "$ausentes" != 0 ] || [ "$sem_arquivos" != 0 ] || [ "$orfaos_depois" != 0 ]; then
     falhou=1
   fi
 done
