@@ -56,7 +56,7 @@ valida() {
       echo "ERROS (passagem $passagem): $(tr '\n\t' '  ' <<<"$saida")"
       return
     fi
-    avisos+=("$(sed -n 's/.*page warnings[^0-9]*\([0-9]*\).*/\1/p' <<<"$saida")")
+    avisos+=($(($(sed -n 's/.*warnings[^0-9]*\([0-9]*\).*/\1/p' <<<"$saida" | paste -sd+) + 0)))
     if [ -z "$saida" ]; then
       avisos[-1]=0
       echo "sem erros; avisos por passagem: $(IFS=,; echo "${avisos[*]}")"
@@ -70,7 +70,7 @@ valida() {
 espera_pronto() {
   local pid=$1 saida=$2
   for _ in $(seq 1 3000); do
-    grep -q '^pronto' "$saida" && return 0
+    grep -qs '^pronto' "$saida" && return 0
     kill -0 "$pid" 2>/dev/null || return 1
     sleep 0.02
   done
