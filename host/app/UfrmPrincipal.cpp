@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "ArquivosOrfaos.h"
 #include "DatabaseFile.h"
 #include "GravacaoLaudo.h"
 #include "ModuleProbe.h"
@@ -85,8 +86,10 @@ void TfrmPrincipal::IniciaSistema() {
   janelas_.Iniciando();
   try {
     if (IniciaBancoDados()) {
-      // Report saves cut short by a crash are finished or undone before anything is shown.
+      // Report saves cut short by a crash are finished or undone before anything is shown;
+      // then files no committed row names are set aside.
       ConcluiTodosLaudosPendentes(dm_, Texto(records_.Paths.DirLaudos));
+      exam::GuardaOrfaosNaPartida(dm_, records_.Paths);
       LocalizaModulos();
       IniciaModulos();
       iniciado_ = true;

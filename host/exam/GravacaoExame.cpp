@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "ArquivosOrfaos.h"
 #include "ConflitoDeBloqueio.h"
 #include "Errors.h"
 #include "NumberFormat.h"
@@ -142,6 +143,7 @@ std::vector<ExameGravar> ExamesOrto(const DadosGravacao& dados, const ResultadoO
 ResultadoGravacao GravaExames(data::TDMPrincipal& dm, const DadosGravacao& dados,
                               const std::vector<ExameGravar>& exames,
                               const std::function<void()>& pausa) {
+  GuardaArquivosOrfaos(dm, dados.dirExames, ArquivosDe::Exames, dados.codPaciente);
   for (int tentativa = 1;; ++tentativa) {
     std::vector<int> escritos;
     try {

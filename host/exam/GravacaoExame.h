@@ -62,7 +62,8 @@ std::vector<ExameGravar> ExamesOrto(const DadosGravacao& dados, const ResultadoO
 // its own code, never by another workstation's row of the same second), the patient's count
 // raised by the number of exams under a row lock, so two workstations never lose a count.
 // Anything that fails leaves no row and no file of this save; a lock held by another
-// workstation is waited for and the save repeated.  `pausa` runs between two exams.
+// workstation is waited for and the save repeated.  `pausa` runs between two exams.  Files of
+// the patient that a crashed save left without rows are first set aside (ArquivosOrfaos.h).
 // Throws the error that stopped the save.
 ResultadoGravacao GravaExames(data::TDMPrincipal& dm, const DadosGravacao& dados,
                               const std::vector<ExameGravar>& exames,
