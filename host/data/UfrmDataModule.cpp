@@ -56,6 +56,9 @@ std::string TDMPrincipal::MotivoDaRecusa(const fb::DatabaseError& e,
       return "O arquivo do banco de dados \"" + path +
              "\" ou a sua pasta não podem ser gravados (somente leitura ou sem permissão)." +
              motor;
+  } else if (e.GdsCode() == isc_io_error) {
+    return "O arquivo do banco de dados não foi encontrado ou não pode ser lido no servidor: \"" +
+           path + "\"." + motor;
   }
   switch (e.GdsCode()) {
     case isc_bad_db_format:

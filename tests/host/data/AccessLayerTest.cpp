@@ -44,8 +44,9 @@ TEST(DataModule, MissingFileGivesFalse) {
                                   : dir / "X.GDB";
   EXPECT_FALSE(dm.PSetDataBaseName(missing));
   EXPECT_FALSE(dm.Connected());
-  ASSERT_EQ(dialogs.shown.size(), 1u);  // both attempts failed: the login message
-  EXPECT_EQ(dialogs.shown[0].text, "Usuário/Senha de BD incorreto!");
+  ASSERT_EQ(dialogs.shown.size(), 1u);  // what is wrong, not a login refusal
+  EXPECT_NE(dialogs.shown[0].text.find("não foi encontrado"), std::string::npos)
+      << dialogs.shown[0].text;
   EXPECT_EQ(dialogs.shown[0].caption, "ERRO");
   EXPECT_EQ(dialogs.shown[0].icon, MsgIcon::None);
   EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::OkCancel);
