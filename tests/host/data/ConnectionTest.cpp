@@ -64,19 +64,20 @@ int ConexaoAtual(TDMPrincipal& dm) {
   return id;
 }
 
-// Another connection of the same user ends ours as the server's administrator would (or as a
-// server restart does); the next operation connects again and works.
+// The server's administrator ends our connection (as a server restart or a cut network would);
+// the next operation connects again and works.
 TEST(Connection, AConnectionCutOnTheServerIsMadeAgainOnTheNextOperation) {
   test::ConnectedModule m;
   const int antes = ConexaoAtual(*m.dm);
   {
-    test::ScriptedDialogs d;
-    TDMPrincipal outra(d);
-    ASSERT_TRUE(outra.PSetDataBaseName(m.db.Name()));
-    auto& corte = outra.Operation("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :Id");
-    corte.SetParam("Id", antes);
+    fb::Attachment administrador;
+    administrador.Attach(m.db.Name(), "sysdba", test::ServerPassword());
+    administrador.StartTransaction();
+    fb::Dataset corte(administrador, "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = " +
+                                         std::to_string(antes));
     corte.ExecSQL();
-    outra.PCommitDataBase();
+    administrador.Commit();
+    administrador.Detach();
   }
   TDMedicos(*m.dm).InsereMedico({.nome = "Dr. Depois do Corte"});
   EXPECT_GT(TDMedicos(*m.dm).CodigoDoMedico("Dr. Depois do Corte"), 0);
