@@ -60,6 +60,9 @@ std::string TDMPrincipal::MotivoDaRecusa(const fb::DatabaseError& e,
     return "O arquivo do banco de dados não foi encontrado ou não pode ser lido no servidor: \"" +
            path + "\"." + motor;
   }
+  // An I/O error about another file (the engine's lock files, say) says nothing of this one.
+  if (e.GdsCode() == isc_io_error && std::string(e.what()).find(path) == std::string::npos)
+    return "O banco de dados \"" + path + "\" não pôde ser aberto." + motor;
   switch (e.GdsCode()) {
     case isc_bad_db_format:
     case isc_badodsver:
