@@ -23,6 +23,7 @@
 
 #include "ArquivosOrfaos.h"
 #include "FakeFormView.h"
+#include "GravacaoLaudo.h"
 #include "GravacaoExame.h"
 #include "ImagemStream.h"
 #include "OlhoSimulado.h"
@@ -172,7 +173,10 @@ struct TelaMuda : zv::TelaLaudo {
   }
 }
 
+// What the workstation's start-up does after attaching the database: report saves cut short are
+// completed or undone, then files no committed row names are set aside.
 int Limpa(Instalacao& inst, int segundos) {
+  zv::ConcluiTodosLaudosPendentes(inst.dm, inst.DirLaudos());
   const auto resultados =
       zv::exam::GuardaOrfaosNaPartida(inst.dm, inst.records.Paths, std::chrono::seconds(segundos));
   int falhas = 0;
