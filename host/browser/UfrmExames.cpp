@@ -340,8 +340,18 @@ std::string TfrmExames::MedicoDoFiltro() const {
   return i >= 0 && i < static_cast<int>(itens.size()) ? itens[static_cast<size_t>(i)] : "";
 }
 
+std::optional<ExameLinha> TfrmExames::ExameDaLegenda(const std::string& legenda) {
+  return db_.SelecionaExame(codPaciente_, legenda);
+}
+
+int TfrmExames::SelecionaLegenda(const std::string& legenda) {
+  const auto e = ExameDaLegenda(legenda);
+  return e ? e->codigo : -1;
+}
+
+// The one place the exam the browser acts on changes: always the highlighted row's exam.
 bool TfrmExames::SelecionaExame(const std::string& legenda) {
-  auto e = db_.SelecionaExame(codPaciente_, legenda);
+  auto e = ExameDaLegenda(legenda);
   if (!e) return false;
   exame_ = e;
   orto_ = e->Orto() ? db_.ValoresOrto(e->codigo) : ValoresOrtoExame{};
@@ -654,15 +664,18 @@ void TfrmExames::MapasClick(const std::string& caption) {
   }
   if (exemplos_) return MapasExemplos(arquivo);
 
+  // The candidates are read into their own list: the exam the operator highlighted stays the
+  // browser's exam whatever the wizard or the module does.
   std::vector<std::string> candidatos;
   int direitos = 0, esquerdos = 0;
   for (const auto& legenda : itens) {
-    if (!SelecionaExame(legenda)) {
+    const auto exame = ExameDaLegenda(legenda);
+    if (!exame) {
       amb_.dialogs->Message("Erro ao processar exames para a visualização do mapa!", "Erro",
                             MsgIcon::Error);
       return;
     }
-    const Candidato c = LinhaCandidata(modulo, exame_->tipoExame, exame_->olho, legenda.substr(2));
+    const Candidato c = LinhaCandidata(modulo, exame->tipoExame, exame->olho, legenda.substr(2));
     if (c.tipoIncorreto) {
       amb_.dialogs->Message("Tipo de exame incorreto!\rEntre em contato com a assistência técnica",
                             "Erro", MsgIcon::Error);
@@ -670,7 +683,7 @@ void TfrmExames::MapasClick(const std::string& caption) {
     }
     if (!c.linha) continue;
     candidatos.push_back(*c.linha);
-    (exame_->olho == "OD" ? direitos : esquerdos)++;
+    (exame->olho == "OD" ? direitos : esquerdos)++;
   }
   if (!MinimoAtendido(modulo, direitos, esquerdos)) {
     amb_.dialogs->Message("Número insuficiente de exames para gerar o mapa desejado", "Atenção",
@@ -701,15 +714,17 @@ void TfrmExames::MapasClick(const std::string& caption) {
   for (size_t k = 0; k < n; ++k) {
     cabecalhos.push_back(std::make_unique<MemoryStream>());
     handles.push_back(cabecalhos.back()->Handle());
-    if (!SelecionaExame(LegendaDaLinha(linhas[k]))) {
+    const auto escolhido = ExameDaLegenda(LegendaDaLinha(linhas[k]));
+    if (!escolhido) {
       amb_.dialogs->Message("Erro ao selecionar o exame!", "Erro", MsgIcon::Error);
       continue;
     }
-    const ExameLinha& e = *exame_;
+    const ExameLinha& e = *escolhido;
     if (e.Orto()) {
-      tabelas.valores[k][0] = orto_.sag;
-      tabelas.valores[k][1] = orto_.div;
-      tabelas.valores[k][2] = orto_.r0;
+      const ValoresOrtoExame v = db_.ValoresOrto(e.codigo);
+      tabelas.valores[k][0] = v.sag;
+      tabelas.valores[k][1] = v.div;
+      tabelas.valores[k][2] = v.r0;
     }
     if (!amb_.mapOperation.LoadExam(DirPaciente() + "/" + std::to_string(e.codigo))) {
       Timer1Timer();

@@ -104,9 +104,8 @@ class TfrmExames : public NavegadorExames {
   std::string NomePaciente() const override;
   std::string MedicoDoFiltro() const override;
   std::vector<std::string> LegendasExames() const override { return view_.Items("lswPrincipal"); }
-  int SelecionaLegenda(const std::string& legenda) override {
-    return SelecionaExame(legenda) ? exame_->codigo : -1;
-  }
+  // The code of the listed exam with that caption, or -1; the selection does not move.
+  int SelecionaLegenda(const std::string& legenda) override;
 
   // What the registration and the new exam ask of the browser after they wrote: the doctor
   // filter filled again (its choice kept while still listed), and a patient selected by name
@@ -137,6 +136,8 @@ class TfrmExames : public NavegadorExames {
   void MostraPaciente();
   void ListaExames();
   bool SelecionaExame(const std::string& legenda);
+  // The listed exam with that caption, read again from the database; the selection stays.
+  std::optional<ExameLinha> ExameDaLegenda(const std::string& legenda);
   void AtualizaPainel();
   void DesenhaMiniMapa();
   void LimpaExame();

@@ -425,6 +425,57 @@ TEST_F(BrowserFixture, TwoRightAndTwoLeftExamsOpenHorvatAndSennetButNotQuillonOr
   EXPECT_EQ(Valor("count"), "4");
 }
 
+// A multi-map click, whether refused, cancelled in the wizard or carried out, reads the other
+// exams without moving the selection: the diagnosis, the export and a single map still act on
+// the exam the operator highlighted.
+TEST_F(BrowserFixture, AMultiMapClickLeavesTheHighlightedExamTheOneActedOn) {
+  const int pac = NovoPaciente("Zeca Moura");
+  for (int n = 1; n <= 4; ++n)
+    WriteFileAtomic(root / ("Calibração/" + std::to_string(n) + ".txt"), "1.5 2.5\r\n");
+  WriteFileAtomic(root / "Calibração/Coef.txt", EncodeLines({"1"}));
+  const int direito = NovoExame(pac, helena, "OD", "T", kHoje, Hora(9, 0), 41);
+  NovoExame(pac, helena, "OD", "T", kHoje, Hora(9, 1), 42);
+  NovoExame(pac, helena, "OS", "T", kHoje, Hora(9, 2), 43);
+  const int ultimo = NovoExame(pac, helena, "OS", "T", kHoje, Hora(9, 3), 44);
+  struct Caso {
+    const char* como;
+    const char* modulo;
+    bool cancela;
+  };
+  for (const Caso& c : {Caso{"refused", "Quillon", false}, Caso{"cancelled", "Sennet", true},
+                        Caso{"carried out", "Sennet", false}}) {
+    SCOPED_TRACE(c.como);
+    c.cancela ? setenv("ZV_WIZARD_CANCEL", "1", 1) : unsetenv("ZV_WIZARD_CANCEL");
+    auto b = Abre();
+    view["cBoxMiniMapa"].checked = false;
+    Exame(*b, "OD - 10/05/2024 09:00");
+    const int destacado = view["lswPrincipal"].itemIndex;
+    b->MapasClick(c.modulo);
+    EXPECT_EQ(view["lswPrincipal"].itemIndex, destacado);
+    ASSERT_TRUE(b->ExameSelecionado());
+    EXPECT_EQ(b->ExameSelecionado()->codigo, direito);
+
+    view["dbDiag"].text = std::string("Diagnóstico após ") + c.como;
+    b->SpeedButton1Click();
+    for (const int codigo : {direito, ultimo}) {
+      auto& q = m.dm->Operation("SELECT Diag FROM Exames WHERE Codigo=:C");
+      q.SetParam("C", codigo);
+      q.Open();
+      EXPECT_EQ(q.FieldByName("Diag").AsString(),
+                codigo == direito ? std::string("Diagnóstico após ") + c.como : "")
+          << codigo;
+      q.Close();
+    }
+    m.dialogs.fileAnswers = {root / "saida"};
+    b->tbExportadorClick();
+    EXPECT_EQ(LeExp(root / "saida.exp")[3], "Olho Direito");
+
+    std::filesystem::remove(root / "record.txt");
+    b->MapaClick("Gavrel");
+    EXPECT_EQ(Valor("Dioptria"), "41.00");
+  }
+}
+
 TEST_F(BrowserFixture, KandorIsOfferedOnlyOrthokeratologyExamsAndGetsTheirValues) {
   const int pac = NovoPaciente("Zeca Moura");
   NovoExame(pac, helena, "OD", "T", kHoje, Hora(8, 0), 40);
