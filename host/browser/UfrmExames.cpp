@@ -20,10 +20,28 @@
 #include "UBLCDLL.h"
 #include "UBMapaDLL.h"
 #include "UBMapasDLL.h"
+#include "UBPrivateProfile.h"
 #include "UDArquivos.h"
 #include "UDExames.h"
 
 namespace zv::browser {
+
+// The tables of one loaded exam, copied out of the map operation.
+struct TabelasExame {
+  TMatrizAngAnel pixels{}, dioptrias{};
+  TMatrizAng aneis{};
+  TPupila pupila{};
+  double cx = 0, cy = 0;
+  void CopiaDe(const TBMapOperation& op) {
+    op.GetPixelTable(pixels);
+    op.GetDioptreTable(dioptrias);
+    op.GetRingCounts(aneis);
+    op.GetPupil(pupila);
+    cx = op.GetCenterX();
+    cy = op.GetCenterY();
+  }
+};
+
 namespace {
 
 const char* const kErroMapa = "Não foi possível processar o mapa selecionado. ";
@@ -46,22 +64,6 @@ class InfosDaChamada {
   uint8_t aneis_;
   const char* cone_;
   std::string texto_;
-};
-
-// The tables of one loaded exam, copied out of the map operation.
-struct TabelasExame {
-  TMatrizAngAnel pixels{}, dioptrias{};
-  TMatrizAng aneis{};
-  TPupila pupila{};
-  double cx = 0, cy = 0;
-  void CopiaDe(const TBMapOperation& op) {
-    op.GetPixelTable(pixels);
-    op.GetDioptreTable(dioptrias);
-    op.GetRingCounts(aneis);
-    op.GetPupil(pupila);
-    cx = op.GetCenterX();
-    cy = op.GetCenterY();
-  }
 };
 
 std::string Texto(const char* s) {
@@ -158,10 +160,29 @@ TfrmExames::TfrmExames(FormView& view, AmbienteNavegador ambiente)
 
 // ------------------------------------------------------------------ patients and doctors
 
+// The settings object keeps what it read at start; the browser's own close writes these keys
+// since, so each opening reads them from the file.
+std::string TfrmExames::LidoDoArquivo(const char* chave) const {
+  try {
+    return ReadProfileString(amb_.settings.IniFileName(), "CLINICA", chave).value_or("");
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+bool TfrmExames::MiniMapaAutomatico() const {
+  try {
+    return amb_.settings.ReadSetting(amb_.settings.IniFileName(), "Bool", "OPCOES",
+                                     "AUTOMINIMAPA") == "True";
+  } catch (const std::exception&) {
+    return amb_.settings.AutoMiniMapa();
+  }
+}
+
 void TfrmExames::FormShow() {
   view_.SetVisible("tbExameOrto1", true);
   view_.SetVisible("tbExameOrto2", true);
-  view_.SetChecked("cBoxMiniMapa", amb_.settings.AutoMiniMapa());
+  view_.SetChecked("cBoxMiniMapa", MiniMapaAutomatico());
   codPaciente_ = 0;
   LimpaExame();
   exemplos_ = false;
@@ -177,7 +198,7 @@ void TfrmExames::PreencheMedicos() {
   if (db_.HaPacientesSemExames()) itens.push_back(kFiltroSemExames);
   if (!itens.empty()) itens.push_back(kFiltroTodos);
   view_.SetItems("CBMedicos", itens);
-  const std::string ativo = amb_.settings.MedicoAtivo();
+  const std::string ativo = LidoDoArquivo("MEDICOATIVO");
   int indice = static_cast<int>(itens.size()) - 1;
   for (size_t i = 0; i < itens.size(); ++i)
     if (!ativo.empty() && itens[i] == ativo) indice = static_cast<int>(i);
@@ -235,8 +256,8 @@ void TfrmExames::ListaPacientes(bool porNome) {
   // The current patient stays selected; with the filter of the active doctor the active
   // patient is found again.
   int linha = pacientes_.empty() ? -1 : 0;
-  const bool filtroAtivo = TextoFiltro() == amb_.settings.MedicoAtivo();
-  const std::string ativo = amb_.settings.PacienteAtivo();
+  const bool filtroAtivo = TextoFiltro() == LidoDoArquivo("MEDICOATIVO");
+  const std::string ativo = LidoDoArquivo("PACIENTEATIVO");
   for (size_t i = 0; i < pacientes_.size(); ++i) {
     if (codPaciente_ ? pacientes_[i].codigo == codPaciente_
                      : filtroAtivo && pacientes_[i].nome == ativo) {
@@ -466,7 +487,7 @@ void TfrmExames::imgVisualizarClick() {
 
 void TfrmExames::cBoxMiniMapaClick() {
   const bool marcado = view_.Checked("cBoxMiniMapa");
-  if (marcado != amb_.settings.AutoMiniMapa())
+  if (marcado != MiniMapaAutomatico())
     amb_.settings.WriteSetting("Bool", "OPCOES", "AUTOMINIMAPA", "", marcado);
   if (marcado && exame_) DesenhaMiniMapa();
   if (!marcado) {
@@ -540,22 +561,11 @@ void TfrmExames::MapaExemplo(const std::string& arquivo, const std::string& nome
   MemoryStream cabecalho;
   StreamWriteLines(cabecalho.Handle(), CabecalhoExemplo(nome));
   StreamRewind(cabecalho.Handle());
-  const std::string caminho = Texto(amb_.records.Paths.DirMapas) + "/" + arquivo;
-  UBMapaDLL::CarregaModulo(caminho);
-  LiberaAoSair libera(&UBMapaDLL::LiberaModulo);
   InfosDaChamada infos(amb_.records, 16, "2");
-  // Orthokeratology examples carry no SAG, DIV or R0 of their own: zeros.
+  // Orthokeratology examples carry no SAG, DIV or R0 of their own: zeros, and no images.
   const double valores[3] = {0, 0, 0};
-  if (ExemploOrto(nome) && UBMapaDLL::ProcessaMapaOrto) {
-    UBMapaDLL::ProcessaMapaOrto(amb_.handle, nullptr, nullptr, t->cx, t->cy, cabecalho.Handle(),
-                                &t->pixels, &t->aneis, &t->dioptrias, &t->pupila, valores,
-                                amb_.records.Infos);
-  } else if (UBMapaDLL::ProcessaMapa) {
-    UBMapaDLL::ProcessaMapa(amb_.handle, nullptr, nullptr, t->cx, t->cy, cabecalho.Handle(),
-                            &t->pixels, &t->aneis, &t->dioptrias, &t->pupila, amb_.records.Infos);
-  } else {
-    amb_.dialogs->Message(std::string(kErroMapa) + "ERROMAP02", "Erro", MsgIcon::Error);
-  }
+  LancaMapa(arquivo, *t, cabecalho.Handle(), nullptr, nullptr,
+            ExemploOrto(nome) ? valores : nullptr);
 }
 
 void TfrmExames::MapaExame(const std::string& arquivo) {
@@ -599,56 +609,59 @@ void TfrmExames::MapaExame(const std::string& arquivo) {
     amb_.dialogs->Message("Não foi possivel abrir o exame selecionado.", "Erro", MsgIcon::Error);
     return;
   }
-  TZVStream* pc = comCentral ? central.Handle() : nullptr;
-  TZVStream* pl = comLateral ? lateral.Handle() : nullptr;
   InfosDaChamada infos(amb_.records, e.numAnel, e.tipoCone);
+  const bool orto = e.Orto() && (IsModuleFile(arquivo, "Pelmo") || IsModuleFile(arquivo, "Rusk"));
+  const double valores[3] = {orto_.sag, orto_.div, orto_.r0};
+  LancaMapa(arquivo, *t, cabecalho.Handle(), comCentral ? central.Handle() : nullptr,
+            comLateral ? lateral.Handle() : nullptr, orto ? valores : nullptr);
+}
+
+// Opens a one-exam module on loaded tables: the lens and aberrometry modules through their own
+// entry points, any other through the map binding (ProcessaMapaOrto when `valoresOrto`, the
+// exam's SAG, DIV and R0, is given).  The caller has set the ring count and cone type.
+void TfrmExames::LancaMapa(const std::string& arquivo, const TabelasExame& t, TZVStream* cabecalho,
+                           TZVStream* central, TZVStream* lateral, const double* valoresOrto) {
   const std::string caminho = Texto(amb_.records.Paths.DirMapas) + "/" + arquivo;
+  const auto falha = [&](const char* codigo) {
+    Timer1Timer();
+    amb_.dialogs->Message(std::string(kErroMapa) + codigo, "Erro", MsgIcon::Error);
+  };
   if (IsModuleFile(arquivo, "Bexley")) {
-    if (!UBLCDLL::CarregaModulo(caminho)) {
-      UBLCDLL::LiberaModulo();
-      Timer1Timer();
-      amb_.dialogs->Message(std::string(kErroMapa) + "ERROMAP04", "Erro", MsgIcon::Error);
-      return;
-    }
+    const bool carregado = UBLCDLL::CarregaModulo(caminho);
     LiberaAoSair libera(&UBLCDLL::LiberaModulo);
-    UBLCDLL::ProcessaLente(amb_.handle, pc, cabecalho.Handle(), t->cx, t->cy, &t->pixels, &t->aneis,
-                           &t->dioptrias, amb_.records.Infos, amb_.records.Paths);
+    if (!carregado || !UBLCDLL::ProcessaLente) return falha("ERROMAP04");
+    UBLCDLL::ProcessaLente(amb_.handle, central, cabecalho, t.cx, t.cy, &t.pixels, &t.aneis,
+                           &t.dioptrias, amb_.records.Infos, amb_.records.Paths);
     return;
   }
   if (IsModuleFile(arquivo, "Wendel")) {
-    if (!UBAberrometriaDLL::CarregaModulo(caminho)) {
-      Timer1Timer();
-      amb_.dialogs->Message(std::string(kErroMapa) + "ERROMAP02", "Erro", MsgIcon::Error);
-      return;
-    }
-    const std::vector<std::string> clinica = {
-        Texto(amb_.records.Infos.ClinicaNome), Texto(amb_.records.Infos.ClinicaEndereco),
-        Texto(amb_.records.Infos.ClinicaCidadeEst), Texto(amb_.records.Infos.ClinicaTelefone)};
+    if (!UBAberrometriaDLL::CarregaModulo(caminho)) return falha("ERROMAP02");
+    const auto& in = amb_.records.Infos;
+    const std::vector<std::string> clinica = {Texto(in.ClinicaNome), Texto(in.ClinicaEndereco),
+                                              Texto(in.ClinicaCidadeEst),
+                                              Texto(in.ClinicaTelefone)};
     std::vector<const char*> linhas;
     for (const auto& l : clinica) linhas.push_back(l.c_str());
     const TZVTextList dados{linhas.data(), static_cast<int32_t>(linhas.size())};
-    const auto& in = amb_.records.Infos;
-    UBAberrometriaDLL::ProcessaAberrometria(
-        amb_.handle, &t->pixels, &t->dioptrias, &t->aneis, in.TipoCone, in.NumAneis, in.Modelo, 3.0,
-        in.FatorCorrecao, in.Z0, 640, 480, 1, cabecalho.Handle(), &dados);
+    // The module gets copies of the tables, as it may keep them.
+    auto copia = std::make_unique<TabelasExame>(t);
+    UBAberrometriaDLL::ProcessaAberrometria(amb_.handle, &copia->pixels, &copia->dioptrias,
+                                            &copia->aneis, in.TipoCone, in.NumAneis, in.Modelo,
+                                            3.0, in.FatorCorrecao, in.Z0, 350, 350, 1, cabecalho,
+                                            &dados);
     return;
   }
   const bool carregado = UBMapaDLL::CarregaModulo(caminho);
   LiberaAoSair libera(&UBMapaDLL::LiberaModulo);
-  const bool orto = e.Orto() && (IsModuleFile(arquivo, "Pelmo") || IsModuleFile(arquivo, "Rusk"));
-  if (!carregado || (orto ? !UBMapaDLL::ProcessaMapaOrto : !UBMapaDLL::ProcessaMapa)) {
-    Timer1Timer();
-    amb_.dialogs->Message(std::string(kErroMapa) + "ERROMAP02", "Erro", MsgIcon::Error);
-    return;
-  }
-  if (orto) {
-    const double valores[3] = {orto_.sag, orto_.div, orto_.r0};
-    UBMapaDLL::ProcessaMapaOrto(amb_.handle, pc, pl, t->cx, t->cy, cabecalho.Handle(), &t->pixels,
-                                &t->aneis, &t->dioptrias, &t->pupila, valores, amb_.records.Infos);
-  } else {
-    UBMapaDLL::ProcessaMapa(amb_.handle, pc, pl, t->cx, t->cy, cabecalho.Handle(), &t->pixels,
-                            &t->aneis, &t->dioptrias, &t->pupila, amb_.records.Infos);
-  }
+  if (!carregado || (valoresOrto ? !UBMapaDLL::ProcessaMapaOrto : !UBMapaDLL::ProcessaMapa))
+    return falha("ERROMAP02");
+  if (valoresOrto)
+    UBMapaDLL::ProcessaMapaOrto(amb_.handle, central, lateral, t.cx, t.cy, cabecalho, &t.pixels,
+                                &t.aneis, &t.dioptrias, &t.pupila, valoresOrto,
+                                amb_.records.Infos);
+  else
+    UBMapaDLL::ProcessaMapa(amb_.handle, central, lateral, t.cx, t.cy, cabecalho, &t.pixels,
+                            &t.aneis, &t.dioptrias, &t.pupila, amb_.records.Infos);
 }
 
 // -------------------------------------------------------------------------- multi map

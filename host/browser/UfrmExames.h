@@ -19,6 +19,8 @@
 
 namespace zv::browser {
 
+struct TabelasExame;  // the tables of one loaded exam
+
 // The wait notice as the browser drives it.
 class AvisoEspera {
  public:
@@ -128,6 +130,8 @@ class TfrmExames : public NavegadorExames {
 
  private:
   std::string TextoFiltro() const;
+  std::string LidoDoArquivo(const char* chaveClinica) const;
+  bool MiniMapaAutomatico() const;
   bool SelecionaFiltro(const std::string& texto);
   FiltroPacientes FiltroAtual();
   void ListaPacientes(bool porNome);
@@ -144,6 +148,9 @@ class TfrmExames : public NavegadorExames {
   std::string DirPaciente() const;
   void MapaExemplo(const std::string& arquivo, const std::string& nome);
   void MapaExame(const std::string& arquivo);
+  void LancaMapa(const std::string& arquivo, const TabelasExame& tabelas,
+                 TZVStream* cabecalho, TZVStream* central, TZVStream* lateral,
+                 const double* valoresOrto);
   void Exporta(bool aberto);
   void MapasExemplos(const std::string& arquivo);
   void MostraAviso();

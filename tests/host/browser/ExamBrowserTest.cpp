@@ -74,6 +74,25 @@ TEST_F(BrowserFixture, ActiveDoctorAndPatientAreSelectedAtShowAndWrittenAtClose)
   EXPECT_EQ(ReadProfileString(root / "Zarvik.ini", "OPCOES", "AUTOMINIMAPA").value_or(""), "0");
 }
 
+// Each opening starts where the last close left: its doctor, its patient, its mini-map choice.
+TEST_F(BrowserFixture, ReopeningShowsTheDoctorPatientAndMiniMapOfTheLastClose) {
+  const int zeca = NovoPaciente("Zeca Moura");
+  const int ana = NovoPaciente("Ana Reis");
+  NovoExame(zeca, helena, "OD", "T", kHoje, Hora(9, 0));
+  NovoExame(ana, otavio, "OD", "T", kHoje, Hora(9, 1));
+  for (const bool miniMapa : {false, true}) {
+    SCOPED_TRACE(miniMapa);
+    auto b = Abre();
+    Filtro(*b, miniMapa ? "Dra. Helena Prado" : "Dr. Otávio Lins");
+    view["cBoxMiniMapa"].checked = miniMapa;
+    b->FormClose();
+    auto reaberto = Abre();
+    EXPECT_EQ(FiltroMostrado(), miniMapa ? "Dra. Helena Prado" : "Dr. Otávio Lins");
+    EXPECT_EQ(reaberto->PacienteAtual(), miniMapa ? zeca : ana);
+    EXPECT_EQ(view["cBoxMiniMapa"].checked, miniMapa);
+  }
+}
+
 // The registration and the new exam select their patient in the browser once they wrote.
 TEST_F(BrowserFixture, ReloadAndSelectShowThePatientUnderTheFilterAsked) {
   const int zeca = NovoPaciente("Zeca Moura");
