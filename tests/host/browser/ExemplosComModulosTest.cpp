@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -116,10 +117,17 @@ std::string DataDoItem(int item) {
 // Every map module of the demo installation gets a button that can be scrolled into the
 // 300-pixel row, and the lens and aberrometry modules open on an exam and on an example.
 TEST_F(ExemplosComModulos, EveryDemoModuleHasAReachableButtonAndBexleyAndWendelOpen) {
-  for (const char* modulo : {"Pelmo", "Rusk", "Gavrel", "Bexley", "Wendel"})
+  // The demo's modules with the pictures the build gives them.
+  for (const std::string modulo :
+       {"Kandor", "Pelmo", "Rusk", "Gavrel", "Quillon", "Sennet", "Horvat", "Bexley", "Wendel"}) {
     std::filesystem::copy_file(zv::test::BinDir() + "/" + ModuleFileName(modulo),
                                root / ("mapas/" + ModuleFileName(modulo)),
                                std::filesystem::copy_options::overwrite_existing);
+    const std::string figura = zv::test::BinDir() + "/" + modulo + ".bmp";
+    if (std::filesystem::exists(figura))
+      std::filesystem::copy_file(figura, root / ("mapas/" + modulo + ".bmp"),
+                                 std::filesystem::copy_options::overwrite_existing);
+  }
   // An exam whose files are those of the first central example.
   const int pac = NovoPaciente("Zeca Moura");
   const int codigo =
@@ -138,11 +146,15 @@ TEST_F(ExemplosComModulos, EveryDemoModuleHasAReachableButtonAndBexleyAndWendelO
   auto* rolagem = janela.findChild<QScrollArea*>("pscrollMapas");
   ASSERT_NE(rolagem, nullptr);
   std::vector<std::string> botoes;
+  // One row, whole in height: the horizontal bar is the only way along it.
+  EXPECT_LE(rolagem->widget()->height(), rolagem->viewport()->height());
+  EXPECT_FALSE(rolagem->verticalScrollBar()->isVisible());
   for (auto* b : janela.findChildren<QToolButton*>(QRegularExpression("^tbMapa"))) {
     rolagem->ensureWidgetVisible(b, 0, 0);
     QCoreApplication::processEvents();
     const QRect area(b->mapTo(rolagem->viewport(), QPoint(0, 0)), b->size());
-    EXPECT_TRUE(rolagem->viewport()->rect().contains(area)) << b->text().toStdString();
+    EXPECT_TRUE(b->isVisible() && rolagem->viewport()->rect().contains(area))
+        << b->text().toStdString();
     botoes.push_back(b->text().toStdString());
   }
   EXPECT_THAT(botoes, ::testing::UnorderedElementsAre("Kandor", "Pelmo", "Rusk", "Gavrel",
