@@ -220,16 +220,9 @@ bool TfrmExames::SelecionaFiltro(const std::string& texto) {
   return true;
 }
 
-void TfrmExames::SelecionaPaciente(const std::string& nome, const std::string& filtroMedico) {
+void TfrmExames::SelecionaPaciente(int codPaciente, const std::string& filtroMedico) {
   if (!SelecionaFiltro(filtroMedico)) SelecionaFiltro(kFiltroTodos);
-  if (NomePaciente() != nome) {
-    codPaciente_ = 0;
-    for (const PacienteLinha& p : db_.Pacientes(FiltroAtual(), porNome_))
-      if (p.nome == nome) {
-        codPaciente_ = p.codigo;
-        break;
-      }
-  }
+  codPaciente_ = codPaciente;
   ListaPacientes(porNome_);
 }
 

@@ -110,12 +110,11 @@ class TfrmExames : public NavegadorExames {
   int SelecionaLegenda(const std::string& legenda) override;
 
   // What the registration and the new exam ask of the browser after they wrote: the doctor
-  // filter filled again (its choice kept while still listed), and a patient selected by name
-  // under the filter `filtroMedico` ("*** Todos", "*** Sem Exames" or a doctor's name; the
-  // whole list when that filter is not offered).  The patient already shown stays when it has
-  // that name, since names may repeat.
+  // filter filled again (its choice kept while still listed), and the patient of code
+  // `codPaciente` selected under the filter `filtroMedico` ("*** Todos", "*** Sem Exames" or a
+  // doctor's name; the whole list when that filter is not offered).
   void RecarregaMedicos();
-  void SelecionaPaciente(const std::string& nome, const std::string& filtroMedico);
+  void SelecionaPaciente(int codPaciente, const std::string& filtroMedico);
   int QuantidadeMedicos() const { return static_cast<int>(view_.Items("CBMedicos").size()); }
 
   // State the view and the tests read.

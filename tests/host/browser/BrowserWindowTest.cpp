@@ -151,10 +151,10 @@ TEST_F(BrowserWindow, ExamPicturesFollowEveryListing) {
       {"registration", [&] { janela.findChild<QToolButton*>("tbtCadPaciente")->click(); }},
       {"new exam", [&] { janela.findChild<QToolButton*>("tbNovoExame1")->click(); }}};
   const GanchosNavegador anteriores = Ganchos();
-  Ganchos().cadastraPaciente = [](TfrmExames& b) { b.SelecionaPaciente("Zeca Moura", "*** Todos"); };
-  Ganchos().novoExame = [](TfrmExames& b, int, bool) {
+  Ganchos().cadastraPaciente = [pac](TfrmExames& b) { b.SelecionaPaciente(pac, "*** Todos"); };
+  Ganchos().novoExame = [](TfrmExames& b, int codPaciente, bool) {
     b.RecarregaMedicos();
-    b.SelecionaPaciente("Zeca Moura", "Dra. Helena Prado");
+    b.SelecionaPaciente(codPaciente, "Dra. Helena Prado");
   };
   for (const auto& [como, lista] : listagens) {
     SCOPED_TRACE(como);

@@ -107,18 +107,18 @@ TEST_F(BrowserFixture, ReloadAndSelectShowThePatientUnderTheFilterAsked) {
   EXPECT_THAT(view["CBMedicos"].items,
               ElementsAre("Dr. Otávio Lins", "Dra. Helena Prado", "*** Sem Exames", "*** Todos"));
   EXPECT_EQ(FiltroMostrado(), "Dra. Helena Prado");
-  b->SelecionaPaciente("Bia Nova", "*** Sem Exames");
+  b->SelecionaPaciente(bia, "*** Sem Exames");
   EXPECT_EQ(FiltroMostrado(), "*** Sem Exames");
   EXPECT_EQ(b->PacienteAtual(), bia);
   EXPECT_EQ(view["lblPacienteID"].text, FormatFloat("0000", bia));
 
   // After a save: the exam's doctor and patient, with the patient's exams listed.
-  b->SelecionaPaciente("Zeca Moura", "Dra. Helena Prado");
+  b->SelecionaPaciente(zeca, "Dra. Helena Prado");
   EXPECT_EQ(FiltroMostrado(), "Dra. Helena Prado");
   EXPECT_EQ(b->PacienteAtual(), zeca);
   EXPECT_EQ(view["lswPrincipal"].items.size(), 1u);
   // A filter that is not offered shows every patient.
-  b->SelecionaPaciente("Bia Nova", "Dr. Ninguém");
+  b->SelecionaPaciente(bia, "Dr. Ninguém");
   EXPECT_EQ(FiltroMostrado(), "*** Todos");
   EXPECT_EQ(b->PacienteAtual(), bia);
   EXPECT_EQ(b->QuantidadeMedicos(), 4);
@@ -126,12 +126,13 @@ TEST_F(BrowserFixture, ReloadAndSelectShowThePatientUnderTheFilterAsked) {
 
 TEST_F(BrowserFixture, NewExamsNeedAPatientAndGetTheBrowserThatAsked) {
   int chamadas = 0;
+  int zeca = 0;
   struct Desliga {
     ~Desliga() { Ganchos().novoExame = nullptr; }
   } desliga;
   Ganchos().novoExame = [&](TfrmExames& navegador, int, bool) {
     ++chamadas;
-    navegador.SelecionaPaciente("Zeca Moura", "Dra. Helena Prado");
+    navegador.SelecionaPaciente(zeca, "Dra. Helena Prado");
   };
   auto b = Abre();
   b->tbNovoExameClick();
@@ -145,7 +146,7 @@ TEST_F(BrowserFixture, NewExamsNeedAPatientAndGetTheBrowserThatAsked) {
   }
 
   // The window saved an exam and selected its patient and doctor: the browser keeps them.
-  const int zeca = NovoPaciente("Zeca Moura");
+  zeca = NovoPaciente("Zeca Moura");
   NovoExame(zeca, helena, "OD", "T", kHoje, Hora(9, 0));
   NovoPaciente("Ana Reis");
   b = Abre();
@@ -155,17 +156,20 @@ TEST_F(BrowserFixture, NewExamsNeedAPatientAndGetTheBrowserThatAsked) {
   EXPECT_EQ(b->PacienteAtual(), zeca);
 }
 
-TEST_F(BrowserFixture, SelectingANameThatRepeatsKeepsThePatientShown) {
+// Two patients of one name: the one asked for is selected, whichever was shown.
+TEST_F(BrowserFixture, SelectingAPatientWhoseNameRepeatsTakesTheOneOfThatCode) {
   NovoPaciente("Ana Reis", "111");
   NovoPaciente("Ana Reis", "222");
   auto b = Abre();
   const auto lista = b->PacientesListados();
   ASSERT_EQ(lista.size(), 2u);
   ASSERT_NE(lista[0].codigo, lista[1].codigo);
-  for (int linha : {1, 0}) {
-    b->DBGridPacientesSelect(linha);
-    b->SelecionaPaciente("Ana Reis", "*** Sem Exames");
-    EXPECT_EQ(b->PacienteAtual(), lista[static_cast<size_t>(linha)].codigo);
+  for (const auto& [mostrado, pedido] : {std::pair{0, 1}, std::pair{1, 0}}) {
+    b->DBGridPacientesSelect(mostrado);
+    b->SelecionaPaciente(lista[static_cast<size_t>(pedido)].codigo, "*** Sem Exames");
+    EXPECT_EQ(b->PacienteAtual(), lista[static_cast<size_t>(pedido)].codigo);
+    EXPECT_EQ(b->CodigoPaciente(), lista[static_cast<size_t>(pedido)].codigo)
+        << "the new exam opens for this patient";
   }
 }
 
