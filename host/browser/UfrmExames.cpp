@@ -14,10 +14,8 @@
 #include "NumberFormat.h"
 #include "Streams.h"
 #include "TextFile.h"
-#include "UBAberrometriaDLL.h"
 #include "UBArquivosExame.h"
 #include "UBJpeg.h"
-#include "UBLCDLL.h"
 #include "UBMapaDLL.h"
 #include "UBMapasDLL.h"
 #include "UBPrivateProfile.h"
@@ -26,25 +24,9 @@
 
 namespace zv::browser {
 
-// The tables of one loaded exam, copied out of the map operation.
-struct TabelasExame {
-  TMatrizAngAnel pixels{}, dioptrias{};
-  TMatrizAng aneis{};
-  TPupila pupila{};
-  double cx = 0, cy = 0;
-  void CopiaDe(const TBMapOperation& op) {
-    op.GetPixelTable(pixels);
-    op.GetDioptreTable(dioptrias);
-    op.GetRingCounts(aneis);
-    op.GetPupil(pupila);
-    cx = op.GetCenterX();
-    cy = op.GetCenterY();
-  }
-};
-
 namespace {
 
-const char* const kErroMapa = "Não foi possível processar o mapa selecionado. ";
+const std::string kErroMapa = "Não foi possível processar o mapa selecionado. ";
 
 // TInfosZV.NumAneis and TipoCone set for one module call and given back afterwards.
 class InfosDaChamada {
@@ -96,8 +78,8 @@ int32_t ChamaWizard(bool horvat, void* janela, const std::vector<std::string>& c
   StreamWriteLines(lista.Handle(), candidatos);
   StreamRewind(lista.Handle());
   if (horvat && UBMapasDLL::WizardOrto)
-    return UBMapasDLL::WizardOrto(janela, lista.Handle(), selecionados.Handle(), extra.Handle(),
-                                  1, infos);
+    return UBMapasDLL::WizardOrto(janela, lista.Handle(), selecionados.Handle(), extra.Handle(), 1,
+                                  infos);
   return UBMapasDLL::Wizard(janela, lista.Handle(), selecionados.Handle(), extra.Handle(), infos);
 }
 
@@ -114,8 +96,8 @@ void ChamaProcessaMapas(bool kandor, void* janela, std::vector<TZVStream*>& cabe
   } else if (!kandor) {
     StreamRewind(extra);
     UBMapasDLL::ProcessaMapas(janela, dados, {t.pixels.data(), count}, {t.aneis.data(), count},
-                              {t.dioptrias.data(), count}, {t.pupilas.data(), count}, count,
-                              extra, infos);
+                              {t.dioptrias.data(), count}, {t.pupilas.data(), count}, count, extra,
+                              infos);
   }
 }
 
@@ -142,7 +124,9 @@ std::vector<std::string> ItensExemplo(int grupo) {
   return itens;
 }
 
-bool ExemploOrto(const std::string& item) { return item.rfind("Orto", 0) == 0; }
+bool ExemploOrto(const std::string& item) {
+  return item.rfind("Orto", 0) == 0;
+}
 
 std::string NomeExemplo(const std::string& item) {
   return ExemploOrto(item) || item.size() < 5 ? item : item.substr(5);
@@ -445,7 +429,7 @@ void TfrmExames::DesenhaMiniMapa() {
   }
   if (exame_->codigo == miniMapaDe_) return;
   if (!amb_.mapOperation.LoadExam(DirPaciente() + "/" + std::to_string(exame_->codigo))) {
-    amb_.dialogs->Message(std::string(kErroMapa) + "1", "Erro", MsgIcon::Error);
+    amb_.dialogs->Message(kErroMapa + "1", "Erro", MsgIcon::Error);
     return;
   }
   auto tabelas = std::make_unique<TabelasExame>();
@@ -454,7 +438,7 @@ void TfrmExames::DesenhaMiniMapa() {
   UBMapaDLL::CarregaModulo(modulo);
   LiberaAoSair libera(&UBMapaDLL::LiberaModulo);
   if (!UBMapaDLL::Visualizar) {
-    amb_.dialogs->Message(std::string(kErroMapa) + "ERROMAP02", "Erro", MsgIcon::Error);
+    amb_.dialogs->Message(kErroMapa + "ERROMAP02", "Erro", MsgIcon::Error);
     return;
   }
   MemoryStream bitmap;
@@ -546,7 +530,7 @@ void TfrmExames::MapaClick(const std::string& caption) {
 
 void TfrmExames::MapaExemplo(const std::string& arquivo, const std::string& nome) {
   if (!amb_.mapOperation.LoadExam(Texto(amb_.records.Paths.DirExemplos) + "/" + nome)) {
-    amb_.dialogs->Message(std::string(kErroMapa) + "ERROMAP02", "Erro", MsgIcon::Error);
+    amb_.dialogs->Message(kErroMapa + "ERROMAP02", "Erro", MsgIcon::Error);
     return;
   }
   auto t = std::make_unique<TabelasExame>();
@@ -576,8 +560,8 @@ void TfrmExames::MapaExame(const std::string& arquivo) {
   try {
     if (!amb_.mapOperation.LoadExam(dir)) {
       Timer1Timer();
-      amb_.dialogs->Message(std::string(kErroMapa) + "ERROMAP03\n\nDiretorio: " + DirPaciente(),
-                            "Erro", MsgIcon::Error);
+      amb_.dialogs->Message(kErroMapa + "ERROMAP03\n\nDiretorio: " + DirPaciente(), "Erro",
+                            MsgIcon::Error);
       return;
     }
     t->CopiaDe(amb_.mapOperation);
@@ -609,52 +593,14 @@ void TfrmExames::MapaExame(const std::string& arquivo) {
             comLateral ? lateral.Handle() : nullptr, orto ? valores : nullptr);
 }
 
-// Opens a one-exam module on loaded tables: the lens and aberrometry modules through their own
-// entry points, any other through the map binding (ProcessaMapaOrto when `valoresOrto`, the
-// exam's SAG, DIV and R0, is given).  The caller has set the ring count and cone type.
 void TfrmExames::LancaMapa(const std::string& arquivo, const TabelasExame& t, TZVStream* cabecalho,
                            TZVStream* central, TZVStream* lateral, const double* valoresOrto) {
-  const std::string caminho = Texto(amb_.records.Paths.DirMapas) + "/" + arquivo;
-  const auto falha = [&](const char* codigo) {
-    Timer1Timer();
-    amb_.dialogs->Message(std::string(kErroMapa) + codigo, "Erro", MsgIcon::Error);
-  };
-  if (IsModuleFile(arquivo, "Bexley")) {
-    const bool carregado = UBLCDLL::CarregaModulo(caminho);
-    LiberaAoSair libera(&UBLCDLL::LiberaModulo);
-    if (!carregado || !UBLCDLL::ProcessaLente) return falha("ERROMAP04");
-    UBLCDLL::ProcessaLente(amb_.handle, central, cabecalho, t.cx, t.cy, &t.pixels, &t.aneis,
-                           &t.dioptrias, amb_.records.Infos, amb_.records.Paths);
-    return;
-  }
-  if (IsModuleFile(arquivo, "Wendel")) {
-    if (!UBAberrometriaDLL::CarregaModulo(caminho)) return falha("ERROMAP02");
-    const auto& in = amb_.records.Infos;
-    const std::vector<std::string> clinica = {Texto(in.ClinicaNome), Texto(in.ClinicaEndereco),
-                                              Texto(in.ClinicaCidadeEst),
-                                              Texto(in.ClinicaTelefone)};
-    std::vector<const char*> linhas;
-    for (const auto& l : clinica) linhas.push_back(l.c_str());
-    const TZVTextList dados{linhas.data(), static_cast<int32_t>(linhas.size())};
-    // The module gets copies of the tables, as it may keep them.
-    auto copia = std::make_unique<TabelasExame>(t);
-    UBAberrometriaDLL::ProcessaAberrometria(amb_.handle, &copia->pixels, &copia->dioptrias,
-                                            &copia->aneis, in.TipoCone, in.NumAneis, in.Modelo,
-                                            3.0, in.FatorCorrecao, in.Z0, 350, 350, 1, cabecalho,
-                                            &dados);
-    return;
-  }
-  const bool carregado = UBMapaDLL::CarregaModulo(caminho);
-  LiberaAoSair libera(&UBMapaDLL::LiberaModulo);
-  if (!carregado || (valoresOrto ? !UBMapaDLL::ProcessaMapaOrto : !UBMapaDLL::ProcessaMapa))
-    return falha("ERROMAP02");
-  if (valoresOrto)
-    UBMapaDLL::ProcessaMapaOrto(amb_.handle, central, lateral, t.cx, t.cy, cabecalho, &t.pixels,
-                                &t.aneis, &t.dioptrias, &t.pupila, valoresOrto,
-                                amb_.records.Infos);
-  else
-    UBMapaDLL::ProcessaMapa(amb_.handle, central, lateral, t.cx, t.cy, cabecalho, &t.pixels,
-                            &t.aneis, &t.dioptrias, &t.pupila, amb_.records.Infos);
+  const std::string erro =
+      AbreMapaUnico(Texto(amb_.records.Paths.DirMapas) + "/" + arquivo,
+                    {t, cabecalho, central, lateral, valoresOrto}, amb_.records, amb_.handle);
+  if (erro.empty()) return;
+  Timer1Timer();
+  amb_.dialogs->Message(kErroMapa + erro, "Erro", MsgIcon::Error);
 }
 
 // -------------------------------------------------------------------------- multi map
@@ -700,13 +646,13 @@ void TfrmExames::MapasClick(const std::string& caption) {
   const std::string caminho = Texto(amb_.records.Paths.DirMapas) + "/" + arquivo;
   if (!UBMapasDLL::CarregaModulo(caminho)) {
     UBMapasDLL::LiberaModulo();
-    amb_.dialogs->Message(std::string(kErroMapa) + "ERROMAP02", "Erro", MsgIcon::Error);
+    amb_.dialogs->Message(kErroMapa + "ERROMAP02", "Erro", MsgIcon::Error);
     return;
   }
   LiberaAoSair libera(&UBMapasDLL::LiberaModulo);
   MemoryStream selecionados, extra;
-  if (ChamaWizard(modulo == ModuloMultiplo::Horvat, amb_.handle, candidatos, selecionados,
-                  extra, amb_.records.Infos) != 1)
+  if (ChamaWizard(modulo == ModuloMultiplo::Horvat, amb_.handle, candidatos, selecionados, extra,
+                  amb_.records.Infos) != 1)
     return;
   MostraAviso();
 
@@ -776,14 +722,14 @@ void TfrmExames::MapasExemplos(const std::string& arquivo) {
   const std::string caminho = Texto(amb_.records.Paths.DirMapas) + "/" + arquivo;
   if (!UBMapasDLL::CarregaModulo(caminho)) {
     UBMapasDLL::LiberaModulo();
-    amb_.dialogs->Message(std::string(kErroMapa) + "ERROMAP02", "Erro", MsgIcon::Error);
+    amb_.dialogs->Message(kErroMapa + "ERROMAP02", "Erro", MsgIcon::Error);
     return;
   }
   LiberaAoSair libera(&UBMapasDLL::LiberaModulo);
   InfosDaChamada infos(amb_.records, 16, Texto(amb_.records.Infos.TipoCone));
   MemoryStream selecionados, extra;
-  if (ChamaWizard(modulo == ModuloMultiplo::Horvat, amb_.handle, candidatos, selecionados,
-                  extra, amb_.records.Infos) != 1)
+  if (ChamaWizard(modulo == ModuloMultiplo::Horvat, amb_.handle, candidatos, selecionados, extra,
+                  amb_.records.Infos) != 1)
     return;
   MostraAviso();
   StreamRewind(selecionados.Handle());
@@ -801,9 +747,8 @@ void TfrmExames::MapasExemplos(const std::string& arquivo) {
         std::find_if(candidatos.begin(), candidatos.end(),
                      [&](const std::string& c) { return LegendaDaLinha(c) == legenda; }) -
         candidatos.begin());
-    if (pos >= itens.size() ||
-        !amb_.mapOperation.LoadExam(Texto(amb_.records.Paths.DirExemplos) + "/" +
-                                    NomeExemplo(itens[pos]))) {
+    if (pos >= itens.size() || !amb_.mapOperation.LoadExam(Texto(amb_.records.Paths.DirExemplos) +
+                                                           "/" + NomeExemplo(itens[pos]))) {
       Timer1Timer();
       amb_.dialogs->Message("Não foi encontrado um dos exames. Não é possível continuar.",
                             "Atenção", MsgIcon::Warning);
@@ -811,8 +756,8 @@ void TfrmExames::MapasExemplos(const std::string& arquivo) {
     }
     tabelas.CopiaDe(k, amb_.mapOperation);
     StreamWriteLines(handles.back(), {"Exemplo", "00", "00", legenda.substr(0, 2),
-                                      legenda.size() >= 13 ? legenda.substr(5, 8) : "",
-                                      "00:00:00", "Dr. Brondell"});
+                                      legenda.size() >= 13 ? legenda.substr(5, 8) : "", "00:00:00",
+                                      "Dr. Brondell"});
     StreamRewind(handles.back());
   }
   // The examples carry no orthokeratology values of their own: Kandor gets zeros.

@@ -11,6 +11,7 @@
 #include "ConsultasNavegador.h"
 #include "Dialogs.h"
 #include "FormView.h"
+#include "LancamentoMapas.h"
 #include "NavegadorExames.h"
 #include "UBIniSettings.h"
 #include "UBMapOperation.h"
@@ -18,8 +19,6 @@
 #include "UBRecords.h"
 
 namespace zv::browser {
-
-struct TabelasExame;  // the tables of one loaded exam
 
 // The wait notice as the browser drives it.
 class AvisoEspera {
@@ -147,9 +146,8 @@ class TfrmExames : public NavegadorExames {
   std::string DirPaciente() const;
   void MapaExemplo(const std::string& arquivo, const std::string& nome);
   void MapaExame(const std::string& arquivo);
-  void LancaMapa(const std::string& arquivo, const TabelasExame& tabelas,
-                 TZVStream* cabecalho, TZVStream* central, TZVStream* lateral,
-                 const double* valoresOrto);
+  void LancaMapa(const std::string& arquivo, const TabelasExame& tabelas, TZVStream* cabecalho,
+                 TZVStream* central, TZVStream* lateral, const double* valoresOrto);
   void Exporta(bool aberto);
   void MapasExemplos(const std::string& arquivo);
   void MostraAviso();
