@@ -81,8 +81,8 @@ class NavegadorDoCadastro : public exam::NavegadorExames {
  public:
   explicit NavegadorDoCadastro(browser::TfrmExames& navegador) : navegador_(navegador) {}
   void RecarregaMedicos() override { navegador_.RecarregaMedicos(); }
-  void SelecionaPaciente(const std::string& nome, const std::string& filtro) override {
-    navegador_.SelecionaPaciente(nome, filtro);
+  void SelecionaPaciente(int codPaciente, const std::string& filtro) override {
+    navegador_.SelecionaPaciente(codPaciente, filtro);
   }
   std::string MedicoAtual() const override { return navegador_.MedicoDoFiltro(); }
   int QuantidadeMedicos() const override { return navegador_.QuantidadeMedicos(); }

@@ -1,6 +1,13 @@
 #include "LancamentoMapas.h"
 
+#include <filesystem>
+#include <memory>
+#include <vector>
+
 #include "ModuleLibrary.h"
+#include "UBAberrometriaDLL.h"
+#include "UBLCDLL.h"
+#include "UBMapaDLL.h"
 
 namespace zv::browser {
 namespace {
@@ -10,6 +17,10 @@ const std::string kEsquerdo = "Olho Esquerdo";
 
 bool ComecaCom(const std::string& s, const std::string& prefixo) {
   return s.compare(0, prefixo.size(), prefixo) == 0;
+}
+
+std::string Texto(const char* s) {
+  return s ? s : "";
 }
 
 }  // namespace
@@ -62,6 +73,47 @@ std::string LegendaDaLinha(const std::string& linha) {
     l.erase(0, 1);
   if (ComecaCom(l, kDireito + " - ")) return "OD - " + l.substr(kDireito.size() + 3);
   if (ComecaCom(l, kEsquerdo + " - ")) return "OS - " + l.substr(kEsquerdo.size() + 3);
+  return {};
+}
+
+std::string AbreMapaUnico(const std::string& caminho, const ChamadaMapaUnico& c,
+                          const TZVRecords& records, void* janela) {
+  const TabelasExame& t = c.tabelas;
+  const std::string arquivo = std::filesystem::path(caminho).filename().string();
+  if (IsModuleFile(arquivo, "Bexley")) {
+    const bool carregado = UBLCDLL::CarregaModulo(caminho);
+    LiberaAoSair libera(&UBLCDLL::LiberaModulo);
+    if (!carregado || !UBLCDLL::ProcessaLente) return "ERROMAP04";
+    UBLCDLL::ProcessaLente(janela, c.central, c.cabecalho, t.cx, t.cy, &t.pixels, &t.aneis,
+                           &t.dioptrias, records.Infos, records.Paths);
+    return {};
+  }
+  if (IsModuleFile(arquivo, "Wendel")) {
+    if (!UBAberrometriaDLL::CarregaModulo(caminho)) return "ERROMAP02";
+    const auto& in = records.Infos;
+    const std::vector<std::string> clinica = {Texto(in.ClinicaNome), Texto(in.ClinicaEndereco),
+                                              Texto(in.ClinicaCidadeEst),
+                                              Texto(in.ClinicaTelefone)};
+    std::vector<const char*> linhas;
+    for (const auto& l : clinica) linhas.push_back(l.c_str());
+    const TZVTextList dados{linhas.data(), static_cast<int32_t>(linhas.size())};
+    // The module gets copies of the tables, as it may write into them.
+    auto copia = std::make_unique<TabelasExame>(t);
+    UBAberrometriaDLL::ProcessaAberrometria(
+        janela, &copia->pixels, &copia->dioptrias, &copia->aneis, in.TipoCone, in.NumAneis,
+        in.Modelo, 3.0, in.FatorCorrecao, in.Z0, 350, 350, 1, c.cabecalho, &dados);
+    return {};
+  }
+  const bool carregado = UBMapaDLL::CarregaModulo(caminho);
+  LiberaAoSair libera(&UBMapaDLL::LiberaModulo);
+  if (!carregado || (c.valoresOrto ? !UBMapaDLL::ProcessaMapaOrto : !UBMapaDLL::ProcessaMapa))
+    return "ERROMAP02";
+  if (c.valoresOrto)
+    UBMapaDLL::ProcessaMapaOrto(janela, c.central, c.lateral, t.cx, t.cy, c.cabecalho, &t.pixels,
+                                &t.aneis, &t.dioptrias, &t.pupila, c.valoresOrto, records.Infos);
+  else
+    UBMapaDLL::ProcessaMapa(janela, c.central, c.lateral, t.cx, t.cy, c.cabecalho, &t.pixels,
+                            &t.aneis, &t.dioptrias, &t.pupila, records.Infos);
   return {};
 }
 

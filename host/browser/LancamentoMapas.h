@@ -1,10 +1,48 @@
-// Rules of map launching from the exam browser that need no window: which exams a multi-map
-// module is offered, how many of each eye it needs, and how a chosen line finds its exam again.
+// Map launching from the exam browser: which exams a multi-map module is offered, how many of
+// each eye it needs, how a chosen line finds its exam again, and the call of a one-exam module
+// on loaded tables.
 #pragma once
 #include <optional>
 #include <string>
 
+#include "UBConstantes.h"
+#include "UBMapOperation.h"
+#include "UBRecords.h"
+
 namespace zv::browser {
+
+// The tables of one loaded exam, copied out of the map operation.
+struct TabelasExame {
+  TMatrizAngAnel pixels{}, dioptrias{};
+  TMatrizAng aneis{};
+  TPupila pupila{};
+  double cx = 0, cy = 0;
+  void CopiaDe(const TBMapOperation& op) {
+    op.GetPixelTable(pixels);
+    op.GetDioptreTable(dioptrias);
+    op.GetRingCounts(aneis);
+    op.GetPupil(pupila);
+    cx = op.GetCenterX();
+    cy = op.GetCenterY();
+  }
+};
+
+// What a one-exam module is handed besides the settings.
+struct ChamadaMapaUnico {
+  const TabelasExame& tabelas;
+  TZVStream* cabecalho;
+  TZVStream* central = nullptr;  // the images, when decoded
+  TZVStream* lateral = nullptr;
+  const double* valoresOrto = nullptr;  // SAG, DIV, R0: ProcessaMapaOrto instead of ProcessaMapa
+};
+
+// Opens the one-exam module at `caminho` over `janela`: the lens module (Bexley) through
+// ProcessaLente, the aberrometry module (Wendel) through ProcessaAberrometria in a 350 x 350
+// map, any other through the map binding.  The caller has set the ring count and cone type in
+// `records.Infos`.  Gives the failure's code ("ERROMAP04", "ERROMAP02"), or empty once the
+// module ran.
+std::string AbreMapaUnico(const std::string& caminho, const ChamadaMapaUnico& chamada,
+                          const TZVRecords& records, void* janela);
 
 // The multi-map modules the browser treats apart; any other file is Outro.
 enum class ModuloMultiplo { Sennet, Quillon, Horvat, Kandor, Outro };

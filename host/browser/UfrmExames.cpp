@@ -14,19 +14,19 @@
 #include "NumberFormat.h"
 #include "Streams.h"
 #include "TextFile.h"
-#include "UBAberrometriaDLL.h"
 #include "UBArquivosExame.h"
 #include "UBJpeg.h"
-#include "UBLCDLL.h"
 #include "UBMapaDLL.h"
 #include "UBMapasDLL.h"
+#include "UBPrivateProfile.h"
 #include "UDArquivos.h"
 #include "UDExames.h"
 
 namespace zv::browser {
+
 namespace {
 
-const char* const kErroMapa = "Não foi possível processar o mapa selecionado. ";
+const std::string kErroMapa = "Não foi possível processar o mapa selecionado. ";
 
 // TInfosZV.NumAneis and TipoCone set for one module call and given back afterwards.
 class InfosDaChamada {
@@ -46,22 +46,6 @@ class InfosDaChamada {
   uint8_t aneis_;
   const char* cone_;
   std::string texto_;
-};
-
-// The tables of one loaded exam, copied out of the map operation.
-struct TabelasExame {
-  TMatrizAngAnel pixels{}, dioptrias{};
-  TMatrizAng aneis{};
-  TPupila pupila{};
-  double cx = 0, cy = 0;
-  void CopiaDe(const TBMapOperation& op) {
-    op.GetPixelTable(pixels);
-    op.GetDioptreTable(dioptrias);
-    op.GetRingCounts(aneis);
-    op.GetPupil(pupila);
-    cx = op.GetCenterX();
-    cy = op.GetCenterY();
-  }
 };
 
 std::string Texto(const char* s) {
@@ -94,8 +78,8 @@ int32_t ChamaWizard(bool horvat, void* janela, const std::vector<std::string>& c
   StreamWriteLines(lista.Handle(), candidatos);
   StreamRewind(lista.Handle());
   if (horvat && UBMapasDLL::WizardOrto)
-    return UBMapasDLL::WizardOrto(janela, lista.Handle(), selecionados.Handle(), extra.Handle(),
-                                  1, infos);
+    return UBMapasDLL::WizardOrto(janela, lista.Handle(), selecionados.Handle(), extra.Handle(), 1,
+                                  infos);
   return UBMapasDLL::Wizard(janela, lista.Handle(), selecionados.Handle(), extra.Handle(), infos);
 }
 
@@ -112,8 +96,8 @@ void ChamaProcessaMapas(bool kandor, void* janela, std::vector<TZVStream*>& cabe
   } else if (!kandor) {
     StreamRewind(extra);
     UBMapasDLL::ProcessaMapas(janela, dados, {t.pixels.data(), count}, {t.aneis.data(), count},
-                              {t.dioptrias.data(), count}, {t.pupilas.data(), count}, count,
-                              extra, infos);
+                              {t.dioptrias.data(), count}, {t.pupilas.data(), count}, count, extra,
+                              infos);
   }
 }
 
@@ -140,7 +124,9 @@ std::vector<std::string> ItensExemplo(int grupo) {
   return itens;
 }
 
-bool ExemploOrto(const std::string& item) { return item.rfind("Orto", 0) == 0; }
+bool ExemploOrto(const std::string& item) {
+  return item.rfind("Orto", 0) == 0;
+}
 
 std::string NomeExemplo(const std::string& item) {
   return ExemploOrto(item) || item.size() < 5 ? item : item.substr(5);
@@ -158,10 +144,29 @@ TfrmExames::TfrmExames(FormView& view, AmbienteNavegador ambiente)
 
 // ------------------------------------------------------------------ patients and doctors
 
+// The settings object keeps what it read at start; the browser's own close writes these keys
+// since, so each opening reads them from the file.
+std::string TfrmExames::LidoDoArquivo(const char* chave) const {
+  try {
+    return ReadProfileString(amb_.settings.IniFileName(), "CLINICA", chave).value_or("");
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+bool TfrmExames::MiniMapaAutomatico() const {
+  try {
+    return amb_.settings.ReadSetting(amb_.settings.IniFileName(), "Bool", "OPCOES",
+                                     "AUTOMINIMAPA") == "True";
+  } catch (const std::exception&) {
+    return amb_.settings.AutoMiniMapa();
+  }
+}
+
 void TfrmExames::FormShow() {
   view_.SetVisible("tbExameOrto1", true);
   view_.SetVisible("tbExameOrto2", true);
-  view_.SetChecked("cBoxMiniMapa", amb_.settings.AutoMiniMapa());
+  view_.SetChecked("cBoxMiniMapa", MiniMapaAutomatico());
   codPaciente_ = 0;
   LimpaExame();
   exemplos_ = false;
@@ -177,7 +182,7 @@ void TfrmExames::PreencheMedicos() {
   if (db_.HaPacientesSemExames()) itens.push_back(kFiltroSemExames);
   if (!itens.empty()) itens.push_back(kFiltroTodos);
   view_.SetItems("CBMedicos", itens);
-  const std::string ativo = amb_.settings.MedicoAtivo();
+  const std::string ativo = LidoDoArquivo("MEDICOATIVO");
   int indice = static_cast<int>(itens.size()) - 1;
   for (size_t i = 0; i < itens.size(); ++i)
     if (!ativo.empty() && itens[i] == ativo) indice = static_cast<int>(i);
@@ -199,16 +204,9 @@ bool TfrmExames::SelecionaFiltro(const std::string& texto) {
   return true;
 }
 
-void TfrmExames::SelecionaPaciente(const std::string& nome, const std::string& filtroMedico) {
+void TfrmExames::SelecionaPaciente(int codPaciente, const std::string& filtroMedico) {
   if (!SelecionaFiltro(filtroMedico)) SelecionaFiltro(kFiltroTodos);
-  if (NomePaciente() != nome) {
-    codPaciente_ = 0;
-    for (const PacienteLinha& p : db_.Pacientes(FiltroAtual(), porNome_))
-      if (p.nome == nome) {
-        codPaciente_ = p.codigo;
-        break;
-      }
-  }
+  codPaciente_ = codPaciente;
   ListaPacientes(porNome_);
 }
 
@@ -235,8 +233,8 @@ void TfrmExames::ListaPacientes(bool porNome) {
   // The current patient stays selected; with the filter of the active doctor the active
   // patient is found again.
   int linha = pacientes_.empty() ? -1 : 0;
-  const bool filtroAtivo = TextoFiltro() == amb_.settings.MedicoAtivo();
-  const std::string ativo = amb_.settings.PacienteAtivo();
+  const bool filtroAtivo = TextoFiltro() == LidoDoArquivo("MEDICOATIVO");
+  const std::string ativo = LidoDoArquivo("PACIENTEATIVO");
   for (size_t i = 0; i < pacientes_.size(); ++i) {
     if (codPaciente_ ? pacientes_[i].codigo == codPaciente_
                      : filtroAtivo && pacientes_[i].nome == ativo) {
@@ -340,8 +338,18 @@ std::string TfrmExames::MedicoDoFiltro() const {
   return i >= 0 && i < static_cast<int>(itens.size()) ? itens[static_cast<size_t>(i)] : "";
 }
 
+std::optional<ExameLinha> TfrmExames::ExameDaLegenda(const std::string& legenda) {
+  return db_.SelecionaExame(codPaciente_, legenda);
+}
+
+int TfrmExames::SelecionaLegenda(const std::string& legenda) {
+  const auto e = ExameDaLegenda(legenda);
+  return e ? e->codigo : -1;
+}
+
+// The one place the exam the browser acts on changes: always the highlighted row's exam.
 bool TfrmExames::SelecionaExame(const std::string& legenda) {
-  auto e = db_.SelecionaExame(codPaciente_, legenda);
+  auto e = ExameDaLegenda(legenda);
   if (!e) return false;
   exame_ = e;
   orto_ = e->Orto() ? db_.ValoresOrto(e->codigo) : ValoresOrtoExame{};
@@ -421,7 +429,7 @@ void TfrmExames::DesenhaMiniMapa() {
   }
   if (exame_->codigo == miniMapaDe_) return;
   if (!amb_.mapOperation.LoadExam(DirPaciente() + "/" + std::to_string(exame_->codigo))) {
-    amb_.dialogs->Message(std::string(kErroMapa) + "1", "Erro", MsgIcon::Error);
+    amb_.dialogs->Message(kErroMapa + "1", "Erro", MsgIcon::Error);
     return;
   }
   auto tabelas = std::make_unique<TabelasExame>();
@@ -430,7 +438,7 @@ void TfrmExames::DesenhaMiniMapa() {
   UBMapaDLL::CarregaModulo(modulo);
   LiberaAoSair libera(&UBMapaDLL::LiberaModulo);
   if (!UBMapaDLL::Visualizar) {
-    amb_.dialogs->Message(std::string(kErroMapa) + "ERROMAP02", "Erro", MsgIcon::Error);
+    amb_.dialogs->Message(kErroMapa + "ERROMAP02", "Erro", MsgIcon::Error);
     return;
   }
   MemoryStream bitmap;
@@ -456,7 +464,7 @@ void TfrmExames::imgVisualizarClick() {
 
 void TfrmExames::cBoxMiniMapaClick() {
   const bool marcado = view_.Checked("cBoxMiniMapa");
-  if (marcado != amb_.settings.AutoMiniMapa())
+  if (marcado != MiniMapaAutomatico())
     amb_.settings.WriteSetting("Bool", "OPCOES", "AUTOMINIMAPA", "", marcado);
   if (marcado && exame_) DesenhaMiniMapa();
   if (!marcado) {
@@ -522,7 +530,7 @@ void TfrmExames::MapaClick(const std::string& caption) {
 
 void TfrmExames::MapaExemplo(const std::string& arquivo, const std::string& nome) {
   if (!amb_.mapOperation.LoadExam(Texto(amb_.records.Paths.DirExemplos) + "/" + nome)) {
-    amb_.dialogs->Message(std::string(kErroMapa) + "ERROMAP02", "Erro", MsgIcon::Error);
+    amb_.dialogs->Message(kErroMapa + "ERROMAP02", "Erro", MsgIcon::Error);
     return;
   }
   auto t = std::make_unique<TabelasExame>();
@@ -530,22 +538,11 @@ void TfrmExames::MapaExemplo(const std::string& arquivo, const std::string& nome
   MemoryStream cabecalho;
   StreamWriteLines(cabecalho.Handle(), CabecalhoExemplo(nome));
   StreamRewind(cabecalho.Handle());
-  const std::string caminho = Texto(amb_.records.Paths.DirMapas) + "/" + arquivo;
-  UBMapaDLL::CarregaModulo(caminho);
-  LiberaAoSair libera(&UBMapaDLL::LiberaModulo);
   InfosDaChamada infos(amb_.records, 16, "2");
-  // Orthokeratology examples carry no SAG, DIV or R0 of their own: zeros.
+  // Orthokeratology examples carry no SAG, DIV or R0 of their own: zeros, and no images.
   const double valores[3] = {0, 0, 0};
-  if (ExemploOrto(nome) && UBMapaDLL::ProcessaMapaOrto) {
-    UBMapaDLL::ProcessaMapaOrto(amb_.handle, nullptr, nullptr, t->cx, t->cy, cabecalho.Handle(),
-                                &t->pixels, &t->aneis, &t->dioptrias, &t->pupila, valores,
-                                amb_.records.Infos);
-  } else if (UBMapaDLL::ProcessaMapa) {
-    UBMapaDLL::ProcessaMapa(amb_.handle, nullptr, nullptr, t->cx, t->cy, cabecalho.Handle(),
-                            &t->pixels, &t->aneis, &t->dioptrias, &t->pupila, amb_.records.Infos);
-  } else {
-    amb_.dialogs->Message(std::string(kErroMapa) + "ERROMAP02", "Erro", MsgIcon::Error);
-  }
+  LancaMapa(arquivo, *t, cabecalho.Handle(), nullptr, nullptr,
+            ExemploOrto(nome) ? valores : nullptr);
 }
 
 void TfrmExames::MapaExame(const std::string& arquivo) {
@@ -563,8 +560,8 @@ void TfrmExames::MapaExame(const std::string& arquivo) {
   try {
     if (!amb_.mapOperation.LoadExam(dir)) {
       Timer1Timer();
-      amb_.dialogs->Message(std::string(kErroMapa) + "ERROMAP03\n\nDiretorio: " + DirPaciente(),
-                            "Erro", MsgIcon::Error);
+      amb_.dialogs->Message(kErroMapa + "ERROMAP03\n\nDiretorio: " + DirPaciente(), "Erro",
+                            MsgIcon::Error);
       return;
     }
     t->CopiaDe(amb_.mapOperation);
@@ -589,56 +586,21 @@ void TfrmExames::MapaExame(const std::string& arquivo) {
     amb_.dialogs->Message("Não foi possivel abrir o exame selecionado.", "Erro", MsgIcon::Error);
     return;
   }
-  TZVStream* pc = comCentral ? central.Handle() : nullptr;
-  TZVStream* pl = comLateral ? lateral.Handle() : nullptr;
   InfosDaChamada infos(amb_.records, e.numAnel, e.tipoCone);
-  const std::string caminho = Texto(amb_.records.Paths.DirMapas) + "/" + arquivo;
-  if (IsModuleFile(arquivo, "Bexley")) {
-    if (!UBLCDLL::CarregaModulo(caminho)) {
-      UBLCDLL::LiberaModulo();
-      Timer1Timer();
-      amb_.dialogs->Message(std::string(kErroMapa) + "ERROMAP04", "Erro", MsgIcon::Error);
-      return;
-    }
-    LiberaAoSair libera(&UBLCDLL::LiberaModulo);
-    UBLCDLL::ProcessaLente(amb_.handle, pc, cabecalho.Handle(), t->cx, t->cy, &t->pixels, &t->aneis,
-                           &t->dioptrias, amb_.records.Infos, amb_.records.Paths);
-    return;
-  }
-  if (IsModuleFile(arquivo, "Wendel")) {
-    if (!UBAberrometriaDLL::CarregaModulo(caminho)) {
-      Timer1Timer();
-      amb_.dialogs->Message(std::string(kErroMapa) + "ERROMAP02", "Erro", MsgIcon::Error);
-      return;
-    }
-    const std::vector<std::string> clinica = {
-        Texto(amb_.records.Infos.ClinicaNome), Texto(amb_.records.Infos.ClinicaEndereco),
-        Texto(amb_.records.Infos.ClinicaCidadeEst), Texto(amb_.records.Infos.ClinicaTelefone)};
-    std::vector<const char*> linhas;
-    for (const auto& l : clinica) linhas.push_back(l.c_str());
-    const TZVTextList dados{linhas.data(), static_cast<int32_t>(linhas.size())};
-    const auto& in = amb_.records.Infos;
-    UBAberrometriaDLL::ProcessaAberrometria(
-        amb_.handle, &t->pixels, &t->dioptrias, &t->aneis, in.TipoCone, in.NumAneis, in.Modelo, 3.0,
-        in.FatorCorrecao, in.Z0, 640, 480, 1, cabecalho.Handle(), &dados);
-    return;
-  }
-  const bool carregado = UBMapaDLL::CarregaModulo(caminho);
-  LiberaAoSair libera(&UBMapaDLL::LiberaModulo);
   const bool orto = e.Orto() && (IsModuleFile(arquivo, "Pelmo") || IsModuleFile(arquivo, "Rusk"));
-  if (!carregado || (orto ? !UBMapaDLL::ProcessaMapaOrto : !UBMapaDLL::ProcessaMapa)) {
-    Timer1Timer();
-    amb_.dialogs->Message(std::string(kErroMapa) + "ERROMAP02", "Erro", MsgIcon::Error);
-    return;
-  }
-  if (orto) {
-    const double valores[3] = {orto_.sag, orto_.div, orto_.r0};
-    UBMapaDLL::ProcessaMapaOrto(amb_.handle, pc, pl, t->cx, t->cy, cabecalho.Handle(), &t->pixels,
-                                &t->aneis, &t->dioptrias, &t->pupila, valores, amb_.records.Infos);
-  } else {
-    UBMapaDLL::ProcessaMapa(amb_.handle, pc, pl, t->cx, t->cy, cabecalho.Handle(), &t->pixels,
-                            &t->aneis, &t->dioptrias, &t->pupila, amb_.records.Infos);
-  }
+  const double valores[3] = {orto_.sag, orto_.div, orto_.r0};
+  LancaMapa(arquivo, *t, cabecalho.Handle(), comCentral ? central.Handle() : nullptr,
+            comLateral ? lateral.Handle() : nullptr, orto ? valores : nullptr);
+}
+
+void TfrmExames::LancaMapa(const std::string& arquivo, const TabelasExame& t, TZVStream* cabecalho,
+                           TZVStream* central, TZVStream* lateral, const double* valoresOrto) {
+  const std::string erro =
+      AbreMapaUnico(Texto(amb_.records.Paths.DirMapas) + "/" + arquivo,
+                    {t, cabecalho, central, lateral, valoresOrto}, amb_.records, amb_.handle);
+  if (erro.empty()) return;
+  Timer1Timer();
+  amb_.dialogs->Message(kErroMapa + erro, "Erro", MsgIcon::Error);
 }
 
 // -------------------------------------------------------------------------- multi map
@@ -654,15 +616,18 @@ void TfrmExames::MapasClick(const std::string& caption) {
   }
   if (exemplos_) return MapasExemplos(arquivo);
 
+  // The candidates are read into their own list: the exam the operator highlighted stays the
+  // browser's exam whatever the wizard or the module does.
   std::vector<std::string> candidatos;
   int direitos = 0, esquerdos = 0;
   for (const auto& legenda : itens) {
-    if (!SelecionaExame(legenda)) {
+    const auto exame = ExameDaLegenda(legenda);
+    if (!exame) {
       amb_.dialogs->Message("Erro ao processar exames para a visualização do mapa!", "Erro",
                             MsgIcon::Error);
       return;
     }
-    const Candidato c = LinhaCandidata(modulo, exame_->tipoExame, exame_->olho, legenda.substr(2));
+    const Candidato c = LinhaCandidata(modulo, exame->tipoExame, exame->olho, legenda.substr(2));
     if (c.tipoIncorreto) {
       amb_.dialogs->Message("Tipo de exame incorreto!\rEntre em contato com a assistência técnica",
                             "Erro", MsgIcon::Error);
@@ -670,7 +635,7 @@ void TfrmExames::MapasClick(const std::string& caption) {
     }
     if (!c.linha) continue;
     candidatos.push_back(*c.linha);
-    (exame_->olho == "OD" ? direitos : esquerdos)++;
+    (exame->olho == "OD" ? direitos : esquerdos)++;
   }
   if (!MinimoAtendido(modulo, direitos, esquerdos)) {
     amb_.dialogs->Message("Número insuficiente de exames para gerar o mapa desejado", "Atenção",
@@ -681,13 +646,13 @@ void TfrmExames::MapasClick(const std::string& caption) {
   const std::string caminho = Texto(amb_.records.Paths.DirMapas) + "/" + arquivo;
   if (!UBMapasDLL::CarregaModulo(caminho)) {
     UBMapasDLL::LiberaModulo();
-    amb_.dialogs->Message(std::string(kErroMapa) + "ERROMAP02", "Erro", MsgIcon::Error);
+    amb_.dialogs->Message(kErroMapa + "ERROMAP02", "Erro", MsgIcon::Error);
     return;
   }
   LiberaAoSair libera(&UBMapasDLL::LiberaModulo);
   MemoryStream selecionados, extra;
-  if (ChamaWizard(modulo == ModuloMultiplo::Horvat, amb_.handle, candidatos, selecionados,
-                  extra, amb_.records.Infos) != 1)
+  if (ChamaWizard(modulo == ModuloMultiplo::Horvat, amb_.handle, candidatos, selecionados, extra,
+                  amb_.records.Infos) != 1)
     return;
   MostraAviso();
 
@@ -701,15 +666,17 @@ void TfrmExames::MapasClick(const std::string& caption) {
   for (size_t k = 0; k < n; ++k) {
     cabecalhos.push_back(std::make_unique<MemoryStream>());
     handles.push_back(cabecalhos.back()->Handle());
-    if (!SelecionaExame(LegendaDaLinha(linhas[k]))) {
+    const auto escolhido = ExameDaLegenda(LegendaDaLinha(linhas[k]));
+    if (!escolhido) {
       amb_.dialogs->Message("Erro ao selecionar o exame!", "Erro", MsgIcon::Error);
       continue;
     }
-    const ExameLinha& e = *exame_;
+    const ExameLinha& e = *escolhido;
     if (e.Orto()) {
-      tabelas.valores[k][0] = orto_.sag;
-      tabelas.valores[k][1] = orto_.div;
-      tabelas.valores[k][2] = orto_.r0;
+      const ValoresOrtoExame v = db_.ValoresOrto(e.codigo);
+      tabelas.valores[k][0] = v.sag;
+      tabelas.valores[k][1] = v.div;
+      tabelas.valores[k][2] = v.r0;
     }
     if (!amb_.mapOperation.LoadExam(DirPaciente() + "/" + std::to_string(e.codigo))) {
       Timer1Timer();
@@ -755,14 +722,14 @@ void TfrmExames::MapasExemplos(const std::string& arquivo) {
   const std::string caminho = Texto(amb_.records.Paths.DirMapas) + "/" + arquivo;
   if (!UBMapasDLL::CarregaModulo(caminho)) {
     UBMapasDLL::LiberaModulo();
-    amb_.dialogs->Message(std::string(kErroMapa) + "ERROMAP02", "Erro", MsgIcon::Error);
+    amb_.dialogs->Message(kErroMapa + "ERROMAP02", "Erro", MsgIcon::Error);
     return;
   }
   LiberaAoSair libera(&UBMapasDLL::LiberaModulo);
   InfosDaChamada infos(amb_.records, 16, Texto(amb_.records.Infos.TipoCone));
   MemoryStream selecionados, extra;
-  if (ChamaWizard(modulo == ModuloMultiplo::Horvat, amb_.handle, candidatos, selecionados,
-                  extra, amb_.records.Infos) != 1)
+  if (ChamaWizard(modulo == ModuloMultiplo::Horvat, amb_.handle, candidatos, selecionados, extra,
+                  amb_.records.Infos) != 1)
     return;
   MostraAviso();
   StreamRewind(selecionados.Handle());
@@ -780,9 +747,8 @@ void TfrmExames::MapasExemplos(const std::string& arquivo) {
         std::find_if(candidatos.begin(), candidatos.end(),
                      [&](const std::string& c) { return LegendaDaLinha(c) == legenda; }) -
         candidatos.begin());
-    if (pos >= itens.size() ||
-        !amb_.mapOperation.LoadExam(Texto(amb_.records.Paths.DirExemplos) + "/" +
-                                    NomeExemplo(itens[pos]))) {
+    if (pos >= itens.size() || !amb_.mapOperation.LoadExam(Texto(amb_.records.Paths.DirExemplos) +
+                                                           "/" + NomeExemplo(itens[pos]))) {
       Timer1Timer();
       amb_.dialogs->Message("Não foi encontrado um dos exames. Não é possível continuar.",
                             "Atenção", MsgIcon::Warning);
@@ -790,8 +756,8 @@ void TfrmExames::MapasExemplos(const std::string& arquivo) {
     }
     tabelas.CopiaDe(k, amb_.mapOperation);
     StreamWriteLines(handles.back(), {"Exemplo", "00", "00", legenda.substr(0, 2),
-                                      legenda.size() >= 13 ? legenda.substr(5, 8) : "",
-                                      "00:00:00", "Dr. Brondell"});
+                                      legenda.size() >= 13 ? legenda.substr(5, 8) : "", "00:00:00",
+                                      "Dr. Brondell"});
     StreamRewind(handles.back());
   }
   // The examples carry no orthokeratology values of their own: Kandor gets zeros.

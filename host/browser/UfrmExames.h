@@ -11,6 +11,7 @@
 #include "ConsultasNavegador.h"
 #include "Dialogs.h"
 #include "FormView.h"
+#include "LancamentoMapas.h"
 #include "NavegadorExames.h"
 #include "UBIniSettings.h"
 #include "UBMapOperation.h"
@@ -104,17 +105,15 @@ class TfrmExames : public NavegadorExames {
   std::string NomePaciente() const override;
   std::string MedicoDoFiltro() const override;
   std::vector<std::string> LegendasExames() const override { return view_.Items("lswPrincipal"); }
-  int SelecionaLegenda(const std::string& legenda) override {
-    return SelecionaExame(legenda) ? exame_->codigo : -1;
-  }
+  // The code of the listed exam with that caption, or -1; the selection does not move.
+  int SelecionaLegenda(const std::string& legenda) override;
 
   // What the registration and the new exam ask of the browser after they wrote: the doctor
-  // filter filled again (its choice kept while still listed), and a patient selected by name
-  // under the filter `filtroMedico` ("*** Todos", "*** Sem Exames" or a doctor's name; the
-  // whole list when that filter is not offered).  The patient already shown stays when it has
-  // that name, since names may repeat.
+  // filter filled again (its choice kept while still listed), and the patient of code
+  // `codPaciente` selected under the filter `filtroMedico` ("*** Todos", "*** Sem Exames" or a
+  // doctor's name; the whole list when that filter is not offered).
   void RecarregaMedicos();
-  void SelecionaPaciente(const std::string& nome, const std::string& filtroMedico);
+  void SelecionaPaciente(int codPaciente, const std::string& filtroMedico);
   int QuantidadeMedicos() const { return static_cast<int>(view_.Items("CBMedicos").size()); }
 
   // State the view and the tests read.
@@ -129,6 +128,8 @@ class TfrmExames : public NavegadorExames {
 
  private:
   std::string TextoFiltro() const;
+  std::string LidoDoArquivo(const char* chaveClinica) const;
+  bool MiniMapaAutomatico() const;
   bool SelecionaFiltro(const std::string& texto);
   FiltroPacientes FiltroAtual();
   void ListaPacientes(bool porNome);
@@ -137,12 +138,16 @@ class TfrmExames : public NavegadorExames {
   void MostraPaciente();
   void ListaExames();
   bool SelecionaExame(const std::string& legenda);
+  // The listed exam with that caption, read again from the database; the selection stays.
+  std::optional<ExameLinha> ExameDaLegenda(const std::string& legenda);
   void AtualizaPainel();
   void DesenhaMiniMapa();
   void LimpaExame();
   std::string DirPaciente() const;
   void MapaExemplo(const std::string& arquivo, const std::string& nome);
   void MapaExame(const std::string& arquivo);
+  void LancaMapa(const std::string& arquivo, const TabelasExame& tabelas, TZVStream* cabecalho,
+                 TZVStream* central, TZVStream* lateral, const double* valoresOrto);
   void Exporta(bool aberto);
   void MapasExemplos(const std::string& arquivo);
   void MostraAviso();

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -159,9 +160,15 @@ void TfrmExamesView::Monta(const std::vector<TBBotaoModulo>& botoes) {
 
   // Centre: the map toolbar and the exam list.
   auto* centro = new QVBoxLayout;
+  // The map buttons in one row inside a scroll area: a toolbar would fold the ones that do not
+  // fit into its extension menu, out of the scroll bar's reach.
   auto* rolagem = Nomeado(new QScrollArea(this), "pscrollMapas");
-  auto* mapas = Nomeado(new QToolBar(rolagem), "tlbMapas");
-  mapas->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  rolagem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* mapas = Nomeado(new QWidget(rolagem), "tlbMapas");
+  auto* linhaMapas = new QHBoxLayout(mapas);
+  linhaMapas->setContentsMargins(2, 2, 2, 2);
+  linhaMapas->setSpacing(2);
   for (const auto& b : botoes) {
     auto* botaoMapa = new QToolButton(mapas);
     botaoMapa->setObjectName(QString::fromStdString("tbMapa" + b.caption));
@@ -171,15 +178,21 @@ void TfrmExamesView::Monta(const std::vector<TBBotaoModulo>& botoes) {
     QIcon icone = b.normal.isNull() ? Figura(1) : QIcon(QPixmap::fromImage(b.normal));
     if (!b.highlighted.isNull()) icone.addPixmap(QPixmap::fromImage(b.highlighted), QIcon::Active);
     botaoMapa->setIcon(icone);
-    mapas->addWidget(botaoMapa);
+    botaoMapa->setAutoRaise(true);
+    linhaMapas->addWidget(botaoMapa);
     const std::string caption = b.caption;
     const bool simples = b.clique == TipoClique::MapaClick;
     connect(botaoMapa, &QToolButton::clicked, this, [this, caption, simples] {
       Executa([&] { simples ? model_->MapaClick(caption) : model_->MapasClick(caption); });
     });
   }
+  linhaMapas->addStretch(1);
   rolagem->setWidget(mapas);
-  rolagem->setFixedHeight(72);
+  rolagem->setWidgetResizable(true);
+  // Room for the buttons and the scroll bar under them.
+  rolagem->setFixedHeight(mapas->sizeHint().height() +
+                          rolagem->horizontalScrollBar()->sizeHint().height() +
+                          2 * rolagem->frameWidth());
   centro->addWidget(rolagem);
   exames_ = Nomeado(new QListWidget(this), "lswPrincipal");
   exames_->setIconSize(QSize(24, 24));
@@ -275,28 +288,23 @@ void TfrmExamesView::Monta(const std::vector<TBBotaoModulo>& botoes) {
           [this] { Executa([&] { model_->CBMedicosChange(); }); });
   connect(todos, &QCheckBox::clicked, this,
           [this] { Executa([&] { model_->CBoxExamesClick(); }); });
-  connect(grade, &QListWidget::itemClicked, this, [this, grade](QListWidgetItem* item) {
-    Executa([&] { model_->DBGridPacientesSelect(grade->row(item)); });
-    AtualizaFiguras();
+  // A row becomes current by a click or by the keys alike; rows the model itself moves while
+  // it fills the view are not the operator's choice and are not sent back.
+  connect(grade, &QListWidget::currentRowChanged, this, [this](int linha) {
+    if (!noModelo_) Executa([&] { model_->DBGridPacientesSelect(linha); });
   });
-  connect(rapido, &QLineEdit::textEdited, this, [this] {
-    Executa([&] { model_->edtFindGridChange(); });
-    AtualizaFiguras();
-  });
+  connect(rapido, &QLineEdit::textEdited, this,
+          [this] { Executa([&] { model_->edtFindGridChange(); }); });
   connect(avancada, &QPushButton::clicked, this,
           [this] { Executa([&] { model_->bbtnBuscaAvClick(); }); });
-  connect(paginas, &QTabWidget::currentChanged, this, [this] {
-    Executa([&] { model_->pcExamesChange(); });
-    AtualizaFiguras();
-  });
+  connect(paginas, &QTabWidget::currentChanged, this,
+          [this] { Executa([&] { model_->pcExamesChange(); }); });
   connect(grupos, &QListWidget::currentRowChanged, this, [this](int linha) {
-    if (!model_->ModoExemplos() || linha < 0) return;
+    if (noModelo_ || !model_->ModoExemplos() || linha < 0) return;
     Executa([&] { model_->GridExemplosSelectCell(linha); });
-    AtualizaFiguras();
   });
-  connect(exames_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-    Executa([&] { model_->lswPrincipalSelectItem(exames_->row(item)); });
-    AtualizaCorResponsavel();
+  connect(exames_, &QListWidget::currentRowChanged, this, [this](int linha) {
+    if (!noModelo_) Executa([&] { model_->lswPrincipalSelectItem(linha); });
   });
   connect(exames_, &QListWidget::itemDoubleClicked, this,
           [this] { Executa([&] { model_->lswPrincipalDblClick(); }); });
@@ -308,10 +316,8 @@ void TfrmExamesView::Monta(const std::vector<TBBotaoModulo>& botoes) {
           [this] { Executa([&] { model_->imgVisualizarClick(); }); });
   connect(auto_, &QCheckBox::clicked, this,
           [this] { Executa([&] { model_->cBoxMiniMapaClick(); }); });
-  connect(localizar, &QPushButton::clicked, this, [this] {
-    Executa([&] { model_->btnLocPacClick(); });
-    AtualizaFiguras();
-  });
+  connect(localizar, &QPushButton::clicked, this,
+          [this] { Executa([&] { model_->btnLocPacClick(); }); });
   connect(fecharBusca, &QPushButton::clicked, this,
           [this] { Executa([&] { model_->btnFecharBuscaClick(); }); });
   connect(timer, &QTimer::timeout, this, [this] { Executa([&] { model_->Timer1Timer(); }); });
@@ -320,11 +326,19 @@ void TfrmExamesView::Monta(const std::vector<TBBotaoModulo>& botoes) {
 
 void TfrmExamesView::Executa(const std::function<void()>& handler) {
   // A database error ends the operation with the engine's text; the window stays usable.
+  const bool externo = !noModelo_;
+  noModelo_ = true;
   try {
     handler();
   } catch (const std::exception& e) {
     dialogs_->Message(e.what(), "Erro", MsgIcon::Error, MsgButtons::Ok);
   }
+  if (!externo) return;
+  noModelo_ = false;
+  // Any handler may have listed the exams again (filter, order, deletion, registration, new
+  // exam): the pictures and the doctor's colour follow the model after each one.
+  AtualizaFiguras();
+  AtualizaCorResponsavel();
 }
 
 void TfrmExamesView::AtualizaFiguras() {
@@ -350,8 +364,6 @@ void TfrmExamesView::showEvent(QShowEvent* event) {
       grade->setMinimumHeight(static_cast<int>(height() * prop.grade * 0.6));
   }
   Executa([&] { model_->FormShow(); });
-  AtualizaFiguras();
-  AtualizaCorResponsavel();
 }
 
 void TfrmExamesView::done(int result) {

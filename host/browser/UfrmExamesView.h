@@ -50,6 +50,7 @@ class TfrmExamesView : public QDialog, private AvisoEspera {
   QListWidget* exames_ = nullptr;
   QLabel* responsavel_ = nullptr;
   bool fechado_ = false;
+  bool noModelo_ = false;  // a model handler is running: its own view changes are no input
 };
 
 // Shows the browser modally over `parent`: the window the main window's BtnImage0 opens.

@@ -83,6 +83,12 @@ int TDPacientes::CodigoDoPaciente(const std::string& nome) {
   return FirstRowInt(q, "Codigo");
 }
 
+int TDPacientes::UltimoCodigoDoPaciente(const std::string& nome) {
+  auto& q = dm_.Operation("SELECT MAX(Codigo) AS Codigo FROM Pacientes WHERE Nome = :NomePac");
+  q.SetParam("NomePac", nome);
+  return FirstRowInt(q, "Codigo");
+}
+
 void TDPacientes::AtualizaExamesPaciente(int codigo, const std::string& ultimoExame,
                                          int totalExames) {
   auto& q = dm_.Operation(

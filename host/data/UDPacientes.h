@@ -22,6 +22,7 @@ class TDPacientes {
   void ExcluiPaciente(int codigo);
   std::string NomeDoPaciente(int codigo);
   int CodigoDoPaciente(const std::string& nome);  // 0 when none
+  int UltimoCodigoDoPaciente(const std::string& nome);  // the newest of that name; 0 when none
   void AtualizaExamesPaciente(int codigo, const std::string& ultimoExame, int totalExames);
   int ContaPacientes();
   int IndicePacientes();

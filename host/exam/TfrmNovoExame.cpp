@@ -408,7 +408,7 @@ void TfrmNovoExame::AvisaGravado(const std::string& medico, const std::string& a
                      MsgIcon::Warning);
   try {
     navegador_.RecarregaMedicos();
-    navegador_.SelecionaPaciente(ctx_.nomePaciente, medico);
+    navegador_.SelecionaPaciente(ctx_.codPaciente, medico);
   } catch (const std::exception& e) {
     dialogs_.Message(std::string("O navegador não pôde ser atualizado: ") + e.what(), "Atenção",
                      MsgIcon::Warning);

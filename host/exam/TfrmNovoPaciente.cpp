@@ -58,7 +58,7 @@ void TfrmNovoPaciente::DBGrid1CellClick(int linha) {
 
 void TfrmNovoPaciente::DBGrid1DblClick(int linha) {
   if (linha < 0 || linha >= static_cast<int>(linhas_.size())) return;
-  navegador_.SelecionaPaciente(linhas_[linha].nome, kTodos);
+  navegador_.SelecionaPaciente(linhas_[linha].codigo, kTodos);
   escolhido_ = linhas_[linha].nome;
   abreNovoExame_ = autoExame_;
   view_.Close(QDialog::Accepted);
@@ -73,8 +73,9 @@ void TfrmNovoPaciente::Button1Click() {
   data::TDPacientes pacientes(dm_);
   bool adicionado = false;
   if (pacientes.CodigoDoPaciente(nome) != 0) {
-    navegador_.SelecionaPaciente(
-        nome, navegador_.QuantidadeMedicos() < 2 ? navegador_.MedicoAtual() : kTodos);
+    navegador_.SelecionaPaciente(pacientes.CodigoDoPaciente(nome),
+                                 navegador_.QuantidadeMedicos() < 2 ? navegador_.MedicoAtual()
+                                                                    : kTodos);
   } else {
     const int antes = pacientes.ContaPacientes();
     const std::string gravado = abreCadastro_ ? abreCadastro_(nome) : std::string();
@@ -82,7 +83,8 @@ void TfrmNovoPaciente::Button1Click() {
       adicionado = true;
       escolhido_ = gravado;
       navegador_.RecarregaMedicos();
-      navegador_.SelecionaPaciente(gravado, kSemExames);
+      // The patient just stored is the newest of that name.
+      navegador_.SelecionaPaciente(pacientes.UltimoCodigoDoPaciente(gravado), kSemExames);
     }
   }
   abreNovoExame_ = autoExame_ && adicionado;

@@ -17,6 +17,8 @@
 #include "ViesAmostragem.h"
 
 #define WENDEL_EXPORT extern "C" __attribute__((visibility("default")))
+#define ZV_TEXTO(x) ZV_TEXTO2(x)
+#define ZV_TEXTO2(x) #x
 
 namespace aberrometria {
 namespace {
@@ -83,3 +85,18 @@ WENDEL_EXPORT int32_t ProcessaAberrometria(void* Handle, TMatrizAngAnel* Pixels,
 }
 
 static_assert(std::is_same_v<decltype(&ProcessaAberrometria), TProcessaAberrometria>);
+
+// The module's lines for the host's scan: description, kind "1" (a map opened on one exam,
+// which gives it a button on the browser's map toolbar), "1", version.
+WENDEL_EXPORT void InfoMapa(TZVStream* Saida) {
+  if (!Saida) return;
+  try {
+    Saida->Seek(Saida->context, 0, ZV_SEEK_END);
+    zv::StreamWriteLines(Saida,
+                         {"Aberrometria corneana", "1", "1",
+                          ZV_TEXTO(ZV_VERSION_MAJOR) "." ZV_TEXTO(ZV_VERSION_MINOR) "." ZV_TEXTO(
+                              ZV_VERSION_PATCH) "." ZV_TEXTO(ZV_VERSION_BUILD)});
+  } catch (...) {
+  }
+}
+static_assert(std::is_same_v<decltype(&InfoMapa), TInfoMapa>);

@@ -10,6 +10,8 @@
 #include "UBConstantes.h"
 
 #define BEXLEY_EXPORT extern "C" __attribute__((visibility("default")))
+#define ZV_TEXTO(x) ZV_TEXTO2(x)
+#define ZV_TEXTO2(x) #x
 
 namespace lente {
 namespace {
@@ -54,3 +56,18 @@ BEXLEY_EXPORT int32_t ProcessaLente(void* Handle, TZVStream*, TZVStream* Cabecal
 }
 
 static_assert(std::is_same_v<decltype(&ProcessaLente), TProcessaLente>);
+
+// The module's lines for the host's scan: description, kind "1" (a map opened on one exam,
+// which gives it a button on the browser's map toolbar), "1", version.
+BEXLEY_EXPORT void InfoMapa(TZVStream* Saida) {
+  if (!Saida) return;
+  try {
+    Saida->Seek(Saida->context, 0, ZV_SEEK_END);
+    zv::StreamWriteLines(Saida,
+                         {"Adaptação de lente de contato", "1", "1",
+                          ZV_TEXTO(ZV_VERSION_MAJOR) "." ZV_TEXTO(ZV_VERSION_MINOR) "." ZV_TEXTO(
+                              ZV_VERSION_PATCH) "." ZV_TEXTO(ZV_VERSION_BUILD)});
+  } catch (...) {
+  }
+}
+static_assert(std::is_same_v<decltype(&InfoMapa), TInfoMapa>);

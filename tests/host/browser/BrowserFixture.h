@@ -66,6 +66,7 @@ class BrowserFixture : public ::testing::Test {
     setenv("ZV_RECORD_FILE", (root / "record.txt").c_str(), 1);
     unsetenv("ZV_WIZARD_PICK");
     unsetenv("ZV_WIZARD_KEEP_PREFIX");
+    unsetenv("ZV_WIZARD_CANCEL");
 
     medicos.InsereMedico({.nome = "Dra. Helena Prado"});
     medicos.InsereMedico({.nome = "Dr. Otávio Lins"});

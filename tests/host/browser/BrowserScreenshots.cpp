@@ -101,10 +101,11 @@ bool PequenaClinica(const zv::test::TempDir& raiz, Clinica& c) {
   std::string ini = zv::ReadFileBytes(zv::test::SourceDir() + "/assets/Zarvik.ini");
   for (size_t at; (at = ini.find("@ROOT@")) != std::string::npos;) ini.replace(at, 6, raiz.path());
   zv::WriteFileAtomic(raiz / "Zarvik.ini", ini);
-  for (const char* modulo : {"Pelmo", "Rusk", "Gavrel"})
+  for (const char* modulo : {"Pelmo", "Rusk", "Gavrel", "Bexley", "Wendel"})
     for (const char* ext : {".so", ".bmp"})
-      fs::copy_file(zv::test::BinDir() + "/" + modulo + ext,
-                    raiz / ("mapas/" + std::string(modulo) + ext));
+      if (fs::exists(zv::test::BinDir() + "/" + modulo + ext))
+        fs::copy_file(zv::test::BinDir() + "/" + modulo + ext,
+                      raiz / ("mapas/" + std::string(modulo) + ext));
   const std::string banco = raiz / "DATABASE.GDB";
   zv::data::CreateDatabase(banco);
   if (!c.Abre(raiz.path(), banco)) return false;

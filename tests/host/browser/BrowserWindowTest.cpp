@@ -4,18 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
 #include "BrowserFixture.h"
+#include "GanchosNavegador.h"
 #include "JanelaModulo.h"
 #include "QtFormView.h"
 #include "UfrmExamesView.h"
 
 namespace zv::browser::test {
 namespace {
+
+DateTime Hora(int h, int mi) {
+  return DateTime{1899, 12, 30, h, mi, 0};
+}
 
 void Clica(QListWidget* lista, int linha) {
   ASSERT_LT(linha, lista->count());
@@ -85,6 +91,80 @@ TEST_F(BrowserWindow, ClickingAPatientAnExamTheMiniMapAndASingleMap) {
   QTest::mouseClick(janela.findChild<QPushButton*>("btnFechar"), Qt::LeftButton);
   EXPECT_EQ(ReadProfileString(root / "Zarvik.ini", "CLINICA", "PACIENTEATIVO").value_or(""),
             "Zeca Moura");
+}
+
+// The arrow keys move the patient and the exam the browser acts on, as clicks do.
+TEST_F(BrowserWindow, ArrowKeysChooseThePatientAndTheExamLikeClicks) {
+  const int ana = NovoPaciente("Ana Reis");
+  const int zeca = NovoPaciente("Zeca Moura");
+  const int od = NovoExame(ana, helena, "OD", "T", DateTime{2024, 5, 10}, Hora(9, 0));
+  const int os = NovoExame(ana, helena, "OS", "T", DateTime{2024, 5, 10}, Hora(9, 5));
+  NovoExame(zeca, helena, "OD", "T", DateTime{2024, 5, 10}, Hora(9, 10));
+  TfrmExamesView janela({&m.dialogs, *m.dm, settings, records, mapOperation, {}});
+  janela.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+  janela.findChild<QCheckBox*>("cBoxMiniMapa")->setChecked(false);
+  auto* grade = janela.findChild<QListWidget*>("DBGridPacientes");
+  auto* exames = janela.findChild<QListWidget*>("lswPrincipal");
+
+  Clica(grade, 0);
+  ASSERT_EQ(janela.Model().PacienteAtual(), ana);
+  QTest::keyClick(grade, Qt::Key_Down);
+  EXPECT_EQ(janela.Model().PacienteAtual(), zeca);
+  EXPECT_EQ(exames->count(), 1);
+  QTest::keyClick(grade, Qt::Key_Up);
+  EXPECT_EQ(janela.Model().PacienteAtual(), ana);
+  ASSERT_EQ(exames->count(), 2);
+
+  Clica(exames, 0);
+  ASSERT_TRUE(janela.Model().ExameSelecionado());
+  EXPECT_EQ(janela.Model().ExameSelecionado()->codigo, od);
+  QTest::keyClick(exames, Qt::Key_Down);
+  ASSERT_TRUE(janela.Model().ExameSelecionado());
+  EXPECT_EQ(janela.Model().ExameSelecionado()->codigo, os);
+  EXPECT_EQ(janela.Bridge().Text("lblOlho"), "Olho Esquerdo");
+  QTest::keyClick(exames, Qt::Key_Up);
+  EXPECT_EQ(janela.Model().ExameSelecionado()->codigo, od);
+  EXPECT_TRUE(m.dialogs.shown.empty()) << m.dialogs.Texts().front();
+}
+
+// The standard and orthokeratology pictures are on the exam rows after every new listing.
+TEST_F(BrowserWindow, ExamPicturesFollowEveryListing) {
+  const int pac = NovoPaciente("Zeca Moura");
+  NovoExame(pac, helena, "OD", "T", DateTime{2024, 5, 10}, Hora(9, 0));
+  NovoExame(pac, helena, "OS", "O", DateTime{2024, 5, 10}, Hora(9, 5));
+  TfrmExamesView janela({&m.dialogs, *m.dm, settings, records, mapOperation, {}});
+  janela.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+  auto* exames = janela.findChild<QListWidget*>("lswPrincipal");
+  auto* medicos = janela.findChild<QComboBox*>("CBMedicos");
+  const auto imagem = [&](int linha) { return exames->item(linha)->icon().pixmap(24).toImage(); };
+  const std::vector<std::pair<const char*, std::function<void()>>> listagens = {
+      {"order by code", [&] { janela.findChild<QToolButton*>("tbOrdemCriacao")->click(); }},
+      {"order by name", [&] { janela.findChild<QToolButton*>("tbOrdemAlfa")->click(); }},
+      {"doctor filter",
+       [&] {
+         const int i = medicos->findText(QString::fromUtf8("Dra. Helena Prado"));
+         medicos->setCurrentIndex(i);
+         emit medicos->activated(i);
+       }},
+      {"registration", [&] { janela.findChild<QToolButton*>("tbtCadPaciente")->click(); }},
+      {"new exam", [&] { janela.findChild<QToolButton*>("tbNovoExame1")->click(); }}};
+  const GanchosNavegador anteriores = Ganchos();
+  Ganchos().cadastraPaciente = [pac](TfrmExames& b) { b.SelecionaPaciente(pac, "*** Todos"); };
+  Ganchos().novoExame = [](TfrmExames& b, int codPaciente, bool) {
+    b.RecarregaMedicos();
+    b.SelecionaPaciente(codPaciente, "Dra. Helena Prado");
+  };
+  for (const auto& [como, lista] : listagens) {
+    SCOPED_TRACE(como);
+    lista();
+    ASSERT_EQ(exames->count(), 2);
+    EXPECT_FALSE(imagem(0).isNull());
+    EXPECT_FALSE(imagem(1).isNull());
+    EXPECT_NE(imagem(0), imagem(1)) << "a standard and an orthokeratology picture";
+  }
+  Ganchos() = anteriores;
 }
 
 // Every control the model touches on its main paths exists in the real window under that name.

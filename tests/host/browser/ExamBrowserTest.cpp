@@ -74,6 +74,25 @@ TEST_F(BrowserFixture, ActiveDoctorAndPatientAreSelectedAtShowAndWrittenAtClose)
   EXPECT_EQ(ReadProfileString(root / "Zarvik.ini", "OPCOES", "AUTOMINIMAPA").value_or(""), "0");
 }
 
+// Each opening starts where the last close left: its doctor, its patient, its mini-map choice.
+TEST_F(BrowserFixture, ReopeningShowsTheDoctorPatientAndMiniMapOfTheLastClose) {
+  const int zeca = NovoPaciente("Zeca Moura");
+  const int ana = NovoPaciente("Ana Reis");
+  NovoExame(zeca, helena, "OD", "T", kHoje, Hora(9, 0));
+  NovoExame(ana, otavio, "OD", "T", kHoje, Hora(9, 1));
+  for (const bool miniMapa : {false, true}) {
+    SCOPED_TRACE(miniMapa);
+    auto b = Abre();
+    Filtro(*b, miniMapa ? "Dra. Helena Prado" : "Dr. Otávio Lins");
+    view["cBoxMiniMapa"].checked = miniMapa;
+    b->FormClose();
+    auto reaberto = Abre();
+    EXPECT_EQ(FiltroMostrado(), miniMapa ? "Dra. Helena Prado" : "Dr. Otávio Lins");
+    EXPECT_EQ(reaberto->PacienteAtual(), miniMapa ? zeca : ana);
+    EXPECT_EQ(view["cBoxMiniMapa"].checked, miniMapa);
+  }
+}
+
 // The registration and the new exam select their patient in the browser once they wrote.
 TEST_F(BrowserFixture, ReloadAndSelectShowThePatientUnderTheFilterAsked) {
   const int zeca = NovoPaciente("Zeca Moura");
@@ -88,18 +107,18 @@ TEST_F(BrowserFixture, ReloadAndSelectShowThePatientUnderTheFilterAsked) {
   EXPECT_THAT(view["CBMedicos"].items,
               ElementsAre("Dr. Otávio Lins", "Dra. Helena Prado", "*** Sem Exames", "*** Todos"));
   EXPECT_EQ(FiltroMostrado(), "Dra. Helena Prado");
-  b->SelecionaPaciente("Bia Nova", "*** Sem Exames");
+  b->SelecionaPaciente(bia, "*** Sem Exames");
   EXPECT_EQ(FiltroMostrado(), "*** Sem Exames");
   EXPECT_EQ(b->PacienteAtual(), bia);
   EXPECT_EQ(view["lblPacienteID"].text, FormatFloat("0000", bia));
 
   // After a save: the exam's doctor and patient, with the patient's exams listed.
-  b->SelecionaPaciente("Zeca Moura", "Dra. Helena Prado");
+  b->SelecionaPaciente(zeca, "Dra. Helena Prado");
   EXPECT_EQ(FiltroMostrado(), "Dra. Helena Prado");
   EXPECT_EQ(b->PacienteAtual(), zeca);
   EXPECT_EQ(view["lswPrincipal"].items.size(), 1u);
   // A filter that is not offered shows every patient.
-  b->SelecionaPaciente("Bia Nova", "Dr. Ninguém");
+  b->SelecionaPaciente(bia, "Dr. Ninguém");
   EXPECT_EQ(FiltroMostrado(), "*** Todos");
   EXPECT_EQ(b->PacienteAtual(), bia);
   EXPECT_EQ(b->QuantidadeMedicos(), 4);
@@ -107,12 +126,13 @@ TEST_F(BrowserFixture, ReloadAndSelectShowThePatientUnderTheFilterAsked) {
 
 TEST_F(BrowserFixture, NewExamsNeedAPatientAndGetTheBrowserThatAsked) {
   int chamadas = 0;
+  int zeca = 0;
   struct Desliga {
     ~Desliga() { Ganchos().novoExame = nullptr; }
   } desliga;
   Ganchos().novoExame = [&](TfrmExames& navegador, int, bool) {
     ++chamadas;
-    navegador.SelecionaPaciente("Zeca Moura", "Dra. Helena Prado");
+    navegador.SelecionaPaciente(zeca, "Dra. Helena Prado");
   };
   auto b = Abre();
   b->tbNovoExameClick();
@@ -126,7 +146,7 @@ TEST_F(BrowserFixture, NewExamsNeedAPatientAndGetTheBrowserThatAsked) {
   }
 
   // The window saved an exam and selected its patient and doctor: the browser keeps them.
-  const int zeca = NovoPaciente("Zeca Moura");
+  zeca = NovoPaciente("Zeca Moura");
   NovoExame(zeca, helena, "OD", "T", kHoje, Hora(9, 0));
   NovoPaciente("Ana Reis");
   b = Abre();
@@ -136,17 +156,20 @@ TEST_F(BrowserFixture, NewExamsNeedAPatientAndGetTheBrowserThatAsked) {
   EXPECT_EQ(b->PacienteAtual(), zeca);
 }
 
-TEST_F(BrowserFixture, SelectingANameThatRepeatsKeepsThePatientShown) {
+// Two patients of one name: the one asked for is selected, whichever was shown.
+TEST_F(BrowserFixture, SelectingAPatientWhoseNameRepeatsTakesTheOneOfThatCode) {
   NovoPaciente("Ana Reis", "111");
   NovoPaciente("Ana Reis", "222");
   auto b = Abre();
   const auto lista = b->PacientesListados();
   ASSERT_EQ(lista.size(), 2u);
   ASSERT_NE(lista[0].codigo, lista[1].codigo);
-  for (int linha : {1, 0}) {
-    b->DBGridPacientesSelect(linha);
-    b->SelecionaPaciente("Ana Reis", "*** Sem Exames");
-    EXPECT_EQ(b->PacienteAtual(), lista[static_cast<size_t>(linha)].codigo);
+  for (const auto& [mostrado, pedido] : {std::pair{0, 1}, std::pair{1, 0}}) {
+    b->DBGridPacientesSelect(mostrado);
+    b->SelecionaPaciente(lista[static_cast<size_t>(pedido)].codigo, "*** Sem Exames");
+    EXPECT_EQ(b->PacienteAtual(), lista[static_cast<size_t>(pedido)].codigo);
+    EXPECT_EQ(b->CodigoPaciente(), lista[static_cast<size_t>(pedido)].codigo)
+        << "the new exam opens for this patient";
   }
 }
 
@@ -423,6 +446,57 @@ TEST_F(BrowserFixture, TwoRightAndTwoLeftExamsOpenHorvatAndSennetButNotQuillonOr
   EXPECT_THAT(Valor("lista"), HasSubstr("TOlho Direito - 10/05/2024 09:00:00|"));
   EXPECT_EQ(Valor("entry"), "ProcessaMapas");
   EXPECT_EQ(Valor("count"), "4");
+}
+
+// A multi-map click, whether refused, cancelled in the wizard or carried out, reads the other
+// exams without moving the selection: the diagnosis, the export and a single map still act on
+// the exam the operator highlighted.
+TEST_F(BrowserFixture, AMultiMapClickLeavesTheHighlightedExamTheOneActedOn) {
+  const int pac = NovoPaciente("Zeca Moura");
+  for (int n = 1; n <= 4; ++n)
+    WriteFileAtomic(root / ("Calibração/" + std::to_string(n) + ".txt"), "1.5 2.5\r\n");
+  WriteFileAtomic(root / "Calibração/Coef.txt", EncodeLines({"1"}));
+  const int direito = NovoExame(pac, helena, "OD", "T", kHoje, Hora(9, 0), 41);
+  NovoExame(pac, helena, "OD", "T", kHoje, Hora(9, 1), 42);
+  NovoExame(pac, helena, "OS", "T", kHoje, Hora(9, 2), 43);
+  const int ultimo = NovoExame(pac, helena, "OS", "T", kHoje, Hora(9, 3), 44);
+  struct Caso {
+    const char* como;
+    const char* modulo;
+    bool cancela;
+  };
+  for (const Caso& c : {Caso{"refused", "Quillon", false}, Caso{"cancelled", "Sennet", true},
+                        Caso{"carried out", "Sennet", false}}) {
+    SCOPED_TRACE(c.como);
+    c.cancela ? setenv("ZV_WIZARD_CANCEL", "1", 1) : unsetenv("ZV_WIZARD_CANCEL");
+    auto b = Abre();
+    view["cBoxMiniMapa"].checked = false;
+    Exame(*b, "OD - 10/05/2024 09:00");
+    const int destacado = view["lswPrincipal"].itemIndex;
+    b->MapasClick(c.modulo);
+    EXPECT_EQ(view["lswPrincipal"].itemIndex, destacado);
+    ASSERT_TRUE(b->ExameSelecionado());
+    EXPECT_EQ(b->ExameSelecionado()->codigo, direito);
+
+    view["dbDiag"].text = std::string("Diagnóstico após ") + c.como;
+    b->SpeedButton1Click();
+    for (const int codigo : {direito, ultimo}) {
+      auto& q = m.dm->Operation("SELECT Diag FROM Exames WHERE Codigo=:C");
+      q.SetParam("C", codigo);
+      q.Open();
+      EXPECT_EQ(q.FieldByName("Diag").AsString(),
+                codigo == direito ? std::string("Diagnóstico após ") + c.como : "")
+          << codigo;
+      q.Close();
+    }
+    m.dialogs.fileAnswers = {root / "saida"};
+    b->tbExportadorClick();
+    EXPECT_EQ(LeExp(root / "saida.exp")[3], "Olho Direito");
+
+    std::filesystem::remove(root / "record.txt");
+    b->MapaClick("Gavrel");
+    EXPECT_EQ(Valor("Dioptria"), "41.00");
+  }
 }
 
 TEST_F(BrowserFixture, KandorIsOfferedOnlyOrthokeratologyExamsAndGetsTheirValues) {

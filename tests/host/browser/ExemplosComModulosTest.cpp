@@ -8,7 +8,14 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
 #include <QWidget>
 #include <functional>
 #include <regex>
@@ -18,6 +25,8 @@
 #include "JanelaModulo.h"
 #include "MapaOrto.h"
 #include "SimulatedCalibration.h"
+#include "UBArquivosExame.h"
+#include "UfrmExamesView.h"
 
 namespace zv::browser::test {
 namespace {
@@ -103,6 +112,77 @@ double PotenciaDoMapa(const QImage& mapa, int x, int y) {
 // first, two days later for each next one.
 std::string DataDoItem(int item) {
   return std::to_string(8 + 2 * item) + "/01/01";
+}
+
+// Every map module of the demo installation gets a button that can be scrolled into the
+// 300-pixel row, and the lens and aberrometry modules open on an exam and on an example.
+TEST_F(ExemplosComModulos, EveryDemoModuleHasAReachableButtonAndBexleyAndWendelOpen) {
+  // The demo's modules with the pictures the build gives them.
+  for (const std::string modulo :
+       {"Kandor", "Pelmo", "Rusk", "Gavrel", "Quillon", "Sennet", "Horvat", "Bexley", "Wendel"}) {
+    std::filesystem::copy_file(zv::test::BinDir() + "/" + ModuleFileName(modulo),
+                               root / ("mapas/" + ModuleFileName(modulo)),
+                               std::filesystem::copy_options::overwrite_existing);
+    const std::string figura = zv::test::BinDir() + "/" + modulo + ".bmp";
+    if (std::filesystem::exists(figura))
+      std::filesystem::copy_file(figura, root / ("mapas/" + modulo + ".bmp"),
+                                 std::filesystem::copy_options::overwrite_existing);
+  }
+  // An exam whose files are those of the first central example.
+  const int pac = NovoPaciente("Zeca Moura");
+  const int codigo =
+      NovoExame(pac, helena, "OD", "T", DateTime{2024, 5, 10}, DateTime{1899, 12, 30, 9, 0, 0});
+  for (const char letra : {'m', 'd', 'a'})
+    std::filesystem::copy_file(
+        records.Paths.DirExemplos + std::string("/Central01") + letra + ".txt",
+        CaminhoArquivoExame(root / "exames", pac, codigo, letra),
+        std::filesystem::copy_options::overwrite_existing);
+  TBProcuraModulos scan(m.dialogs);
+  scan.ProcuraModulos(root / "mapas");
+  TfrmExamesView janela({&m.dialogs, *m.dm, settings, records, mapOperation, scan.Botoes()});
+  janela.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+
+  auto* rolagem = janela.findChild<QScrollArea*>("pscrollMapas");
+  ASSERT_NE(rolagem, nullptr);
+  std::vector<std::string> botoes;
+  // One row, whole in height: the horizontal bar is the only way along it.
+  EXPECT_LE(rolagem->widget()->height(), rolagem->viewport()->height());
+  EXPECT_FALSE(rolagem->verticalScrollBar()->isVisible());
+  for (auto* b : janela.findChildren<QToolButton*>(QRegularExpression("^tbMapa"))) {
+    rolagem->ensureWidgetVisible(b, 0, 0);
+    QCoreApplication::processEvents();
+    const QRect area(b->mapTo(rolagem->viewport(), QPoint(0, 0)), b->size());
+    EXPECT_TRUE(b->isVisible() && rolagem->viewport()->rect().contains(area))
+        << b->text().toStdString();
+    botoes.push_back(b->text().toStdString());
+  }
+  EXPECT_THAT(botoes, ::testing::UnorderedElementsAre("Kandor", "Pelmo", "Rusk", "Gavrel",
+                                                      "Quillon", "Sennet", "Horvat", "Bexley",
+                                                      "Wendel"));
+
+  auto* exames = janela.findChild<QListWidget*>("lswPrincipal");
+  const auto abre = [&](const char* botao, const char* modulo) {
+    bool aberto = false;
+    int lado = 0;
+    QuandoAparecer(modulo, [&](QWidget* w) {
+      aberto = true;
+      if (auto* mapa = w->findChild<QLabel*>("imgMapa")) lado = mapa->pixmap().width();
+      w->close();
+    });
+    janela.findChild<QToolButton*>(botao)->click();
+    EXPECT_TRUE(aberto) << botao;
+    return lado;
+  };
+  for (const bool exemplo : {false, true}) {
+    SCOPED_TRACE(exemplo ? "example" : "exam");
+    janela.findChild<QTabWidget*>("pcExames")->setCurrentIndex(exemplo ? 1 : 0);
+    ASSERT_GT(exames->count(), 0);
+    exames->setCurrentRow(0);
+    abre("tbMapaBexley", "frmLente");
+    EXPECT_EQ(abre("tbMapaWendel", "frmAberrometria"), 350) << "the map's side";
+    EXPECT_THAT(m.dialogs.Texts(), ::testing::IsEmpty());
+  }
 }
 
 TEST_F(ExemplosComModulos, KandorShowsTheFourOrthokeratologyExamplesAsMaps) {

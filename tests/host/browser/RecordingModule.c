@@ -5,7 +5,8 @@
  *   ZV_RECORDER == 2  multi map, standard list (Wizard, ProcessaMapas)
  *   ZV_RECORDER == 3  multi map, orthokeratology list (ProcessaMapas with four value records)
  *   ZV_RECORDER == 4  multi map whose Wizard takes the flag argument (WizardOrto list)
- * The wizards choose the first ZV_WIZARD_PICK lines (all when unset) and return 1. */
+ * The wizards choose the first ZV_WIZARD_PICK lines (all when unset) and return 1, or choose
+ * nothing and return 0 (the operator's cancel) when ZV_WIZARD_CANCEL is set. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -129,6 +130,7 @@ static int32_t Choose(TZVStream* lista, TZVStream* selecionados, TZVStream* extr
     RecordStream(f, "lista", lista);
     fclose(f);
   }
+  if (getenv("ZV_WIZARD_CANCEL")) return 0;
   const char* pick = getenv("ZV_WIZARD_PICK");
   int wanted = pick ? atoi(pick) : 1000;
   int64_t size = lista->Size(lista->context);

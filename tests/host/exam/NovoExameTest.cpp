@@ -26,8 +26,8 @@ constexpr int D = TfrmNovoExame::kDireito, S = TfrmNovoExame::kEsquerdo;
 struct Navegador : NavegadorExames {
   std::vector<std::string> chamadas;
   void RecarregaMedicos() override { chamadas.push_back("recarrega"); }
-  void SelecionaPaciente(const std::string& nome, const std::string& filtro) override {
-    chamadas.push_back(nome + " | " + filtro);
+  void SelecionaPaciente(int codPaciente, const std::string& filtro) override {
+    chamadas.push_back(std::to_string(codPaciente) + " | " + filtro);
   }
   std::string MedicoAtual() const override { return ""; }
   int QuantidadeMedicos() const override { return 0; }
@@ -180,7 +180,7 @@ TEST_F(NovoExameTest, EyesKeepTheirOwnDataThroughMapAndSave) {
   EXPECT_EQ(Arquivo(codigo, 'm')[0].substr(0, 12), "11.00 12.00 ");
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM Arquivos"), 1);
   EXPECT_EQ(data::TDPacientes(*db.dm).TotalExamesDoPaciente(paciente), 3);
-  EXPECT_EQ(navegador.chamadas, (std::vector<std::string>{"recarrega", "Zé d'Ávila | Dra. Inês"}));
+  EXPECT_EQ(navegador.chamadas, (std::vector<std::string>{"recarrega", std::to_string(paciente) + " | Dra. Inês"}));
 }
 
 TEST_F(NovoExameTest, FailedStepsStayWhereTheyWere) {

@@ -229,8 +229,8 @@ struct Navegador : NavegadorExames {
   std::string medico = "*** Todos";
   int quantidade = 3;
   void RecarregaMedicos() override { chamadas.push_back("recarrega"); }
-  void SelecionaPaciente(const std::string& nome, const std::string& filtro) override {
-    chamadas.push_back(nome + " | " + filtro);
+  void SelecionaPaciente(int codPaciente, const std::string& filtro) override {
+    chamadas.push_back(std::to_string(codPaciente) + " | " + filtro);
   }
   std::string MedicoAtual() const override { return medico; }
   int QuantidadeMedicos() const override { return quantidade; }
@@ -293,7 +293,10 @@ TEST_F(PatientDialog, ContinuarWithAnExistingNameRegistersNothing) {
   view["edtNomePac"].text = "Pedro Alves";
   d->Button1Click();
   EXPECT_TRUE(cadastros.empty());
-  EXPECT_EQ(navegador.chamadas, std::vector<std::string>{"Pedro Alves | Dr. X"});
+  EXPECT_EQ(navegador.chamadas,
+            std::vector<std::string>{
+                std::to_string(data::TDPacientes(*db.dm).CodigoDoPaciente("Pedro Alves")) +
+                " | Dr. X"});
   EXPECT_FALSE(d->AbreNovoExame());
   EXPECT_TRUE(view.closed);
   EXPECT_EQ(data::TDPacientes(*db.dm).ContaPacientes(), 1);
@@ -307,7 +310,10 @@ TEST_F(PatientDialog, ContinuarRegistersANewPatientAndAsksForTheExam) {
   d->Button1Click();
   EXPECT_EQ(cadastros, std::vector<std::string>{"pedro alves"});
   EXPECT_EQ(navegador.chamadas,
-            (std::vector<std::string>{"recarrega", "Pedro Alves Filho | *** Sem Exames"}));
+            (std::vector<std::string>{
+                "recarrega",
+                std::to_string(data::TDPacientes(*db.dm).CodigoDoPaciente("Pedro Alves Filho")) +
+                    " | *** Sem Exames"}));
   EXPECT_TRUE(d->AbreNovoExame());
   EXPECT_EQ(d->PacienteEscolhido(), "Pedro Alves Filho");
 }
@@ -324,13 +330,41 @@ TEST_F(PatientDialog, CancelledFormOrEmptyNameOpensNothing) {
   EXPECT_FALSE(d->AbreNovoExame());
 }
 
+// Names may repeat: the row double-clicked and the patient just registered are handed to the
+// browser by their codes.
+TEST_F(PatientDialog, PatientsOfARepeatedNameAreSelectedByTheirCode) {
+  NovoPacienteDireto(*db.dm, "Ana Reis");
+  NovoPacienteDireto(*db.dm, "Ana Reis");
+  auto d = Abre(true);
+  ASSERT_EQ(Nomes(), (std::vector<std::string>{"Ana Reis", "Ana Reis"}));
+  for (int linha : {1, 0}) {
+    navegador.chamadas.clear();
+    d->DBGrid1DblClick(linha);
+    EXPECT_EQ(navegador.chamadas,
+              std::vector<std::string>{view.Cell("DBGrid1", 0, linha) + " | *** Todos"});
+  }
+  d = Abre(true);
+  navegador.chamadas.clear();
+  view["edtNomePac"].text = "ana reis";
+  nomeGravado = "Ana Reis";
+  d->Button1Click();
+  auto& q = db.dm->Operation("SELECT MAX(Codigo) AS Codigo FROM Pacientes");
+  q.Open();
+  const int novo = static_cast<int>(q.FieldByName("Codigo").AsInteger());
+  q.Close();
+  EXPECT_EQ(navegador.chamadas,
+            (std::vector<std::string>{"recarrega", std::to_string(novo) + " | *** Sem Exames"}));
+}
+
 TEST_F(PatientDialog, DoubleClickSelectsWithAllDoctors) {
   NovoPacienteDireto(*db.dm, "Rui");
   auto d = Abre(true);
   d->DBGrid1DblClick(5);  // no such row
   EXPECT_FALSE(view.closed);
   d->DBGrid1DblClick(0);
-  EXPECT_EQ(navegador.chamadas, std::vector<std::string>{"Rui | *** Todos"});
+  EXPECT_EQ(navegador.chamadas,
+            std::vector<std::string>{
+                std::to_string(data::TDPacientes(*db.dm).CodigoDoPaciente("Rui")) + " | *** Todos"});
   EXPECT_TRUE(d->AbreNovoExame());
   EXPECT_EQ(d->PacienteEscolhido(), "Rui");
 }

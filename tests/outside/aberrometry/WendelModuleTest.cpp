@@ -17,6 +17,8 @@
 #include "Streams.h"
 #include "TestPaths.h"
 #include "UBAberrometriaDLL.h"
+#include "ScriptedDialogs.h"
+#include "UBInfoDLL.h"
 #include "Zernike.h"
 
 namespace {
@@ -138,6 +140,19 @@ TEST_F(Wendel, TablesWithNothingUsableGiveAMessage) {
                                               &vazio->aneis, "3", 32, 1, 3.0, 0.024, 0, 350, 350, 1,
                                               nullptr, nullptr);
   EXPECT_NE(mensagem.find("não há dados para a aberrometria"), std::string::npos) << mensagem;
+}
+
+// The module describes itself as a one-exam map, which gives it its button in the browser.
+TEST(WendelInfo, DescribesAOneExamMap) {
+  zv::test::ScriptedDialogs dialogs;
+  ASSERT_TRUE(zv::UBInfoDLL::CarregaInfo(zv::test::BinDir() + "/Wendel.so", zv::UBInfoDLL::kInfoMapa,
+                                         dialogs));
+  const auto linhas = zv::UBInfoDLL::LeInfo(zv::UBInfoDLL::kInfoMapa);
+  zv::UBInfoDLL::LiberaModulo();
+  ASSERT_EQ(linhas.size(), 4u);
+  EXPECT_EQ(linhas[0], "Aberrometria corneana");
+  EXPECT_EQ(linhas[1], "1");
+  EXPECT_EQ(linhas[2], "1");
 }
 
 }  // namespace

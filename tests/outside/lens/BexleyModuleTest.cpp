@@ -13,6 +13,8 @@
 #include "SimulatedCalibration.h"
 #include "Streams.h"
 #include "TestPaths.h"
+#include "ScriptedDialogs.h"
+#include "UBInfoDLL.h"
 #include "UBLCDLL.h"
 
 namespace {
@@ -91,6 +93,19 @@ TEST_F(Bexley, AnExamWithoutRingsGivesAMessage) {
   zv::test::QuandoMensagem(mensagem);
   Chama(*vazio);
   EXPECT_NE(mensagem.find("não é possível sugerir uma lente"), std::string::npos) << mensagem;
+}
+
+// The module describes itself as a one-exam map, which gives it its button in the browser.
+TEST(BexleyInfo, DescribesAOneExamMap) {
+  zv::test::ScriptedDialogs dialogs;
+  ASSERT_TRUE(zv::UBInfoDLL::CarregaInfo(zv::test::BinDir() + "/Bexley.so", zv::UBInfoDLL::kInfoMapa,
+                                         dialogs));
+  const auto linhas = zv::UBInfoDLL::LeInfo(zv::UBInfoDLL::kInfoMapa);
+  zv::UBInfoDLL::LiberaModulo();
+  ASSERT_EQ(linhas.size(), 4u);
+  EXPECT_EQ(linhas[0], "Adaptação de lente de contato");
+  EXPECT_EQ(linhas[1], "1");
+  EXPECT_EQ(linhas[2], "1");
 }
 
 }  // namespace
