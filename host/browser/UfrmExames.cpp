@@ -367,7 +367,8 @@ bool TfrmExames::DescartaEdicaoPendente(int indice) {
     return true;
   }
   const auto onde = std::find(itens.begin(), itens.end(), atual);
-  if (onde != itens.end()) view_.SetItemIndex("lswPrincipal", static_cast<int>(onde - itens.begin()));
+  if (onde != itens.end())
+    view_.SetItemIndex("lswPrincipal", static_cast<int>(onde - itens.begin()));
   return false;
 }
 

@@ -19,7 +19,6 @@
 #include <QVBoxLayout>
 #include <tuple>
 
-#include "UfrmAjuda.h"
 #include "GanchosNavegador.h"
 #include "QtDialogs.h"
 #include "QtFormView.h"

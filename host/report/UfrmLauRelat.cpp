@@ -79,10 +79,14 @@ void TfrmLauRelat::Distribui() {
   std::vector<Elemento> fixos, fluxo;
   Elemento atenciosamente{}, medico2{};
   for (const Elemento& e : elementos_) {
-    if (e.nome == "lblAtenciosamente") atenciosamente = e;
-    else if (e.nome == "lblNomeMed2") medico2 = e;
-    else if (e.y >= 264) fluxo.push_back(e);  // the headings and the boxes, in page order
-    else fixos.push_back(e);
+    if (e.nome == "lblAtenciosamente")
+      atenciosamente = e;
+    else if (e.nome == "lblNomeMed2")
+      medico2 = e;
+    else if (e.y >= 264)
+      fluxo.push_back(e);  // the headings and the boxes, in page order
+    else
+      fixos.push_back(e);
   }
   std::vector<Elemento> saida = fixos;
   int pagina = 0;
@@ -107,8 +111,8 @@ void TfrmLauRelat::Distribui() {
       saida.push_back(e);
       continue;
     }
-    const auto linhas = QuebraEmLinhas(QString::fromStdString(e.texto).trimmed(), e.pontos,
-                                       e.largura);
+    const auto linhas =
+        QuebraEmLinhas(QString::fromStdString(e.texto).trimmed(), e.pontos, e.largura);
     double y = e.y + desloca;
     Elemento pedaco = e;
     pedaco.y = static_cast<int>(y);
@@ -132,8 +136,8 @@ void TfrmLauRelat::Distribui() {
     // An unbroken box keeps at least its own height (within the page); a longer text pushes
     // what follows down.
     const bool inteiro = pedaco.y == static_cast<int>(y);
-    const double altura = inteiro ? std::clamp<double>(e.altura, usado, kAlturaUtil - pedaco.y)
-                                  : usado;
+    const double altura =
+        inteiro ? std::clamp<double>(e.altura, usado, kAlturaUtil - pedaco.y) : usado;
     pedaco.altura = static_cast<int>(std::ceil(std::max(altura, usado)));
     saida.push_back(pedaco);
     fim = pedaco.y + pedaco.altura;

@@ -118,8 +118,8 @@ std::vector<std::string> TfrmLaudo::TextosDasCaixas() const {
 }
 
 bool TfrmLaudo::PodeFechar() {
-  const bool alterado = !somenteLeitura_ && !textosGerados_.empty() &&
-                        TextosDasCaixas() != textosGerados_;
+  const bool alterado =
+      !somenteLeitura_ && !textosGerados_.empty() && TextosDasCaixas() != textosGerados_;
   if (!alterado) return true;
   return dialogs_.Message("Deseja descartar o laudo, que ainda não foi gravado?", "Confirmação",
                           MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes;

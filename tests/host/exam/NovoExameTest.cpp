@@ -2,12 +2,11 @@
 // note what each step passes them.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QTest>
+#include <filesystem>
+#include <fstream>
 
 #include "FakeFormView.h"
 #include "JanelaModulo.h"
@@ -70,7 +69,8 @@ struct NovoExameTest : ::testing::Test {
     paciente = data::TDPacientes(*db.dm).CodigoDoPaciente("Zé d'Ávila");
   }
   void Abre(bool orto, const std::string& medico = "Dra. Inês") {
-    form = std::make_unique<TfrmNovoExame>(view, dialogs, *db.dm, navegador, Contexto(orto, medico));
+    form =
+        std::make_unique<TfrmNovoExame>(view, dialogs, *db.dm, navegador, Contexto(orto, medico));
     form->FormShow();
     // The doctor box is a drop-down: its text is the selected item.
     const auto& combo = view["ComboMedicos"];

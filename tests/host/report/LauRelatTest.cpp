@@ -127,8 +127,8 @@ TEST_F(LauRelat, LongTextsWrapInTheirBoxesAndGoOnToASecondPage) {
     EXPECT_LE(a.y + a.altura, TfrmLauRelat::kAlturaUtil) << a.nome;
     for (const auto& b : elementos) {
       if (&a != &b && !b.texto.empty() && a.pagina == b.pagina && (a.corrido || b.corrido)) {
-        EXPECT_FALSE(QRect(a.x, a.y, a.largura, a.altura)
-                         .intersects(QRect(b.x, b.y, b.largura, b.altura)))
+        EXPECT_FALSE(
+            QRect(a.x, a.y, a.largura, a.altura).intersects(QRect(b.x, b.y, b.largura, b.altura)))
             << a.nome << " over " << b.nome;
       }
     }

@@ -4,11 +4,11 @@
 // saved there.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
 #include <QPainter>
 #include <QProcess>
-#include <QAbstractButton>
-#include <QMessageBox>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -124,13 +124,12 @@ TEST_F(LaudoView, AClickInsideABoxsTextLoadsItsTree) {
 TEST_F(LaudoView, HelpOpensTheReportTopic) {
   UfrmLaudoView editor(nullptr, *m.dm, navegador, Ambiente(), AbreAjuda);
   EXPECT_EQ(TopicoDaAjuda(&editor, [&] { QTest::keyClick(&editor, Qt::Key_F1); }), "laudo");
-  EXPECT_EQ(TopicoDaAjuda(&editor,
-                          [&] { editor.findChild<QAbstractButton*>("SpeedButton1")->click(); }),
-            "laudo");
+  EXPECT_EQ(
+      TopicoDaAjuda(&editor, [&] { editor.findChild<QAbstractButton*>("SpeedButton1")->click(); }),
+      "laudo");
   editor.hide();
   UfrmWizardLaudoView assistente(nullptr, *m.dm, navegador, Ambiente(), AbreAjuda);
-  EXPECT_EQ(TopicoDaAjuda(&assistente, [&] { QTest::keyClick(&assistente, Qt::Key_F1); }),
-            "laudo");
+  EXPECT_EQ(TopicoDaAjuda(&assistente, [&] { QTest::keyClick(&assistente, Qt::Key_F1); }), "laudo");
 }
 
 // Esc on a report changed and not saved asks first; No keeps the report on the screen.

@@ -272,8 +272,8 @@ TEST_F(Ferramentas, HelpOpensTheToolsTopic) {
   TfrmFerramentasView window(m.dialogs, Contexto());
   EXPECT_EQ(test::TopicoDaAjuda(&window, [&] { QTest::keyClick(&window, Qt::Key_F1); }),
             "ferramentas");
-  EXPECT_EQ(test::TopicoDaAjuda(
-                &window, [&] { window.findChild<QAbstractButton*>("btnAjuda")->click(); }),
+  EXPECT_EQ(test::TopicoDaAjuda(&window,
+                                [&] { window.findChild<QAbstractButton*>("btnAjuda")->click(); }),
             "ferramentas");
 }
 
