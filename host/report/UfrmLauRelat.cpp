@@ -129,6 +129,7 @@ void TfrmLauRelat::Distribui() {
         pedaco.texto.clear();
         usado = 0;
       }
+      pedaco.entrelinha = l.altura;
       if (!pedaco.texto.empty()) pedaco.texto += "\n";
       pedaco.texto += l.texto.toStdString();
       usado += l.altura;
@@ -233,18 +234,15 @@ void TfrmLauRelat::DesenhaPagina(QPainter& p, double dpi, int pagina) const {
     const QRectF caixa(e.x * f, e.y * f, e.largura * f, e.altura * f);
     const QString texto = QString::fromStdString(e.texto);
     if (e.corrido) {
-      // A report box: its lines as the layout broke them, wrapped again only if this device's
-      // glyphs come out wider.
-      QTextDocument doc;
-      doc.setDefaultFont(fonte);
-      doc.documentLayout()->setPaintDevice(p.device());
-      doc.setPlainText(texto);
-      doc.setTextWidth(caixa.width());
-      doc.setDocumentMargin(0);
-      p.save();
-      p.translate(caixa.topLeft());
-      doc.drawContents(&p);
-      p.restore();
+      // A report box: each line where the layout put it, so the page keeps the heights the
+      // layout gave the boxes whatever this device's line spacing.
+      p.setFont(fonte);
+      p.setPen(Qt::black);
+      const QStringList linhas = texto.split('\n');
+      for (int i = 0; i < linhas.size(); ++i)
+        p.drawText(QRectF(caixa.left(), caixa.top() + i * e.entrelinha * f, caixa.width(),
+                          e.entrelinha * f),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, linhas[i]);
     } else {
       p.setFont(fonte);
       p.setPen(Qt::black);

@@ -25,9 +25,10 @@ class TfrmLauRelat {
     std::string texto;
     double pontos;
     bool negrito;
-    int alinhamento;  // Qt::Alignment
-    bool corrido;     // wrapped text of a report box
-    int pagina = 0;   // 0 for the first page
+    int alinhamento;        // Qt::Alignment
+    bool corrido;           // wrapped text of a report box
+    int pagina = 0;         // 0 for the first page
+    double entrelinha = 0;  // a report box: the distance between its lines, at 96 dpi
   };
 
   // The height of the printable area of an A4 page with 10 mm margins, at 96 dpi.

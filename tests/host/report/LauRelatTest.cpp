@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <cstdlib>
+#include <filesystem>
 
 #include "LaudoFixture.h"
 #include "NumberFormat.h"
@@ -139,6 +141,9 @@ TEST_F(LauRelat, LongTextsWrapInTheirBoxesAndGoOnToASecondPage) {
   // the end of both texts printed, the signature below every word of the boxes.
   const std::string pdf = dirs / "longo.pdf";
   ASSERT_TRUE(relatorio.ImprimePdf(pdf));
+  if (const char* pasta = std::getenv("ZV_SCREENSHOTS"))  // to look at the two pages
+    std::filesystem::copy_file(pdf, std::string(pasta) + "/report-long.pdf",
+                               std::filesystem::copy_options::overwrite_existing);
   EXPECT_TRUE(Executa("pdfinfo", {QString::fromStdString(pdf)})
                   .contains(QRegularExpression("Pages:\\s+2\\b")));
   const QString caixas = Executa("pdftotext", {"-bbox", QString::fromStdString(pdf), "-"});
@@ -163,6 +168,15 @@ TEST_F(LauRelat, LongTextsWrapInTheirBoxesAndGoOnToASecondPage) {
       EXPECT_LE(w.captured(3).toDouble(), direita + 1) << w.captured(5).toStdString();
       if (pagina == 2) baixoDoTexto = std::max(baixoDoTexto, w.captured(4).toDouble());
     }
+  // On the first page the long right-eye text ends above the left eye's heading.
+  double baixoOD = 0, esquerdo = 0;
+  for (auto m = palavra.globalMatch(paginas[1]); m.hasNext();) {
+    const auto w = m.next();
+    if (w.captured(5) == "Esquerdo") esquerdo = w.captured(2).toDouble();
+    if (w.captured(5).startsWith("Palavra") || w.captured(5).startsWith("Fim"))
+      baixoOD = std::max(baixoOD, w.captured(4).toDouble());
+  }
+  EXPECT_LT(baixoOD, esquerdo);
   for (auto m = palavra.globalMatch(caixas); m.hasNext();) palavras << m.next().captured(5);
   EXPECT_TRUE(palavras.contains("FimDoOlhoDireito"));
   EXPECT_TRUE(palavras.contains("FimDosComentarios"));
