@@ -16,6 +16,7 @@
 #include "UfrmAjuda.h"
 #include "UfrmBackupView.h"
 #include "UfrmCalibView.h"
+#include "UfrmDica.h"
 #include "UfrmExamesView.h"
 #include "UfrmFerramentasView.h"
 #include "UfrmSobreView.h"
@@ -114,6 +115,10 @@ void JanelasQt::InstalaGanchosNavegador() {
         parent, principal->DataModule(), navegador, principal->Records().Infos.AutoExame != 0,
         // The patient picked or registered is the one the browser now shows.
         [novoExame, &b](const std::string&) { novoExame(b, b.CodigoPaciente(), false); });
+  };
+  ganchos.dicaBusca = [parent] {
+    TfrmDicaView dica(parent);
+    dica.exec();
   };
   ganchos.alteraPaciente = [principal, parent](int codPaciente) {
     exam::AbreEdicaoPaciente(parent, principal->DataModule(), codPaciente);

@@ -20,6 +20,8 @@ struct GanchosNavegador {
   std::function<void(int codPaciente)> alteraPaciente;
   // Report wizard for the browser's patient, doctor and exams.
   std::function<void(NavegadorExames& navegador)> laudo;
+  // The search tip, shown modally the first time the search panel opens (setting DICAS).
+  std::function<void()> dicaBusca;
 };
 
 // The process-wide hooks, set by the units that own those windows.

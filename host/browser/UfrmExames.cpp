@@ -356,7 +356,32 @@ bool TfrmExames::SelecionaExame(const std::string& legenda) {
   return true;
 }
 
+bool TfrmExames::DescartaEdicaoPendente(int indice) {
+  if (!exame_) return true;
+  const auto itens = view_.Items("lswPrincipal");
+  const std::string atual = LegendaExame(*exame_);
+  if (indice >= 0 && indice < static_cast<int>(itens.size()) &&
+      itens[static_cast<size_t>(indice)] == atual)
+    return true;
+  const bool diag = view_.Enabled("dbDiag") && view_.Text("dbDiag") != exame_->diag;
+  const bool obs = view_.Enabled("dbObs") && view_.Text("dbObs") != exame_->observacao;
+  if (!diag && !obs) return true;
+  if (amb_.dialogs->Message("Deseja descartar as alterações do diagnóstico (ou das observações) "
+                            "deste exame, que ainda não foram gravadas?",
+                            "Confirmação", MsgIcon::Question,
+                            MsgButtons::YesNo) == MsgResult::Yes) {
+    view_.SetEnabled("dbDiag", false);
+    view_.SetEnabled("dbObs", false);
+    return true;
+  }
+  const auto onde = std::find(itens.begin(), itens.end(), atual);
+  if (onde != itens.end())
+    view_.SetItemIndex("lswPrincipal", static_cast<int>(onde - itens.begin()));
+  return false;
+}
+
 void TfrmExames::lswPrincipalSelectItem(int indice) {
+  if (!DescartaEdicaoPendente(indice)) return;
   view_.SetItemIndex("lswPrincipal", indice);
   const auto itens = view_.Items("lswPrincipal");
   if (exemplos_ || indice < 0 || indice >= static_cast<int>(itens.size())) return;
@@ -950,6 +975,10 @@ void TfrmExames::bbtnBuscaAvClick() {
   view_.SetVisible("pnlFindPac", true);
   view_.SetText("edtFind", "");
   if (view_.ItemIndex("rgConsultarPor") < 0) view_.SetItemIndex("rgConsultarPor", 1);
+  if (!dicaMostrada_ && amb_.settings.Dicas() && Ganchos().dicaBusca) {
+    dicaMostrada_ = true;
+    Ganchos().dicaBusca();
+  }
 }
 
 void TfrmExames::btnFecharBuscaClick() {

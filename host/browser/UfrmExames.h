@@ -143,6 +143,10 @@ class TfrmExames : public NavegadorExames {
   void AtualizaPainel();
   void DesenhaMiniMapa();
   void LimpaExame();
+  // Another exam chosen while the diagnosis or the note is being edited and not saved: true
+  // when the edit may be dropped (nothing typed, or the operator said Yes); on No the list
+  // highlights the current exam again.
+  bool DescartaEdicaoPendente(int indice);
   std::string DirPaciente() const;
   void MapaExemplo(const std::string& arquivo, const std::string& nome);
   void MapaExame(const std::string& arquivo);
@@ -164,6 +168,7 @@ class TfrmExames : public NavegadorExames {
   ValoresOrtoExame orto_;
   bool porNome_ = true;
   bool exemplos_ = false;
+  bool dicaMostrada_ = false;  // the search tip comes once per browser window
   int grupoExemplo_ = 0;
   int miniMapaDe_ = 0;
   std::string corResponsavel_ = "navy";  // exam code drawn last in the mini map

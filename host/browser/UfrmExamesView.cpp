@@ -25,6 +25,7 @@
 #include "QtFormView.h"
 #include "TextFile.h"
 #include "TfrmAguarde.h"
+#include "UfrmAjuda.h"
 #include "UfrmLaudoView.h"
 
 namespace zv::browser {
@@ -72,6 +73,7 @@ TfrmExamesView::TfrmExamesView(AmbienteNavegador ambiente, QWidget* parent)
   ambiente.aviso = this;
   ambiente.handle = static_cast<QWidget*>(this);
   model_ = std::make_unique<TfrmExames>(*bridge_, std::move(ambiente));
+  AjudaComF1(this, "navegador");
 }
 
 TfrmExamesView::~TfrmExamesView() = default;
@@ -398,7 +400,7 @@ int MostraNavegador(AmbienteNavegador ambiente, QWidget* parent) {
       a.dirMapas = Texto(records.Paths.DirMapas);
       a.dirRaiz = Texto(records.Paths.DirRaiz);
       a.infos = records.Infos;
-      AbreAssistenteLaudo(&janela, dm, navegador, a);
+      AbreAssistenteLaudo(&janela, dm, navegador, a, AbreAjuda);
     };
   }
   const int resultado = janela.exec();

@@ -21,6 +21,7 @@
 #include "Protegido.h"
 #include "QtDialogs.h"
 #include "QtFormView.h"
+#include "UfrmAjuda.h"
 #include "UfrmCadastroMedicos.h"
 #include "UfrmCadastroPacientes.h"
 #include "UfrmConsultaMedicos.h"
@@ -195,6 +196,7 @@ TfrmCadastroMedicosView::TfrmCadastroMedicosView(data::TDMPrincipal& dm,
   liga(next, &TfrmCadastroMedicos::nbNextClick);
   liga(last, &TfrmCadastroMedicos::nbLastClick);
   liga(fechar, &TfrmCadastroMedicos::btnFecharClick);
+  LigaAjuda(this, ajuda, "cadastro");
   Protegido(this, [&] { model_->FormShow(); });
 }
 
@@ -294,6 +296,7 @@ TfrmCadastroPacientesView::TfrmCadastroPacientesView(data::TDMPrincipal& dm,
   connect(ok, &QPushButton::clicked, this,
           [this] { Protegido(this, [&] { model_->sbtOkClick(); }); });
   connect(cancelar, &QPushButton::clicked, this, [this] { model_->sbtCancelarClick(); });
+  LigaAjuda(this, ajuda, "cadastro");
   model_->FormShow();
 }
 

@@ -1,6 +1,7 @@
 // The Qt view of the new-exam assistant: the window's layout in pixels, step rows as flat
 // buttons, previews scaled to 120 x 90, the model's step display applied after each change.
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
@@ -17,6 +18,7 @@
 #include "QtDialogs.h"
 #include "QtFormView.h"
 #include "TfrmAguarde.h"
+#include "UfrmAjuda.h"
 #include "UfrmNovoExame.h"
 
 namespace zv::exam {
@@ -172,6 +174,7 @@ TfrmNovoExameView::TfrmNovoExameView(data::TDMPrincipal& dm, NavegadorExames& na
   model_ = std::make_unique<TfrmNovoExame>(*bridge_, *dialogs_, dm, navegador, std::move(contexto));
   model_->aoMudar = [this] { Redesenha(); };
   connect(fechar, &QPushButton::clicked, this, [this] { model_->sbtFecharClick(); });
+  AjudaComF1(this, "novoexame");
   Protegido(this, [&] { model_->FormShow(); });
   move((800 - width()) / 2, (600 - height()) / 2);
 }
@@ -224,6 +227,11 @@ void TfrmNovoExameView::Redesenha() {
   }
   findChild<QWidget*>("sbtFechar")->move(470, base + 13);
   move(x(), grande ? 0 : (600 - altura) / 2);
+}
+
+void TfrmNovoExameView::closeEvent(QCloseEvent* event) {
+  if (!model_->FormCloseQuery()) return event->ignore();
+  QDialog::closeEvent(event);
 }
 
 // Esc closes at once; the pointer over the information icon shows the help text.

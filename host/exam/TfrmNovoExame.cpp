@@ -174,8 +174,7 @@ void TfrmNovoExame::ExecutaPasso(int olho) {
 }
 
 void TfrmNovoExame::AtualizaFechar() {
-  const auto emCurso = [&](int olho) { return olhos_[olho].passo >= 2 && olhos_[olho].passo <= 4; };
-  if (!emCurso(kDireito) && !emCurso(kEsquerdo)) view_.SetText("sbtFechar", "Fechar");
+  if (!EmCurso(kDireito) && !EmCurso(kEsquerdo)) view_.SetText("sbtFechar", "Fechar");
 }
 
 bool TfrmNovoExame::Digitaliza(int olho) {
@@ -426,6 +425,12 @@ void TfrmNovoExame::sbtFecharClick() {
                        MsgButtons::YesNo) != MsgResult::Yes)
     return;
   view_.Close(QDialog::Rejected);
+}
+
+bool TfrmNovoExame::FormCloseQuery() {
+  if (!EmCurso(kDireito) && !EmCurso(kEsquerdo)) return true;
+  return dialogs_.Message("Deseja descartar o exame em andamento, que ainda não foi gravado?",
+                          "Confirmação", MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes;
 }
 
 void TfrmNovoExame::KeyPress(int key) {

@@ -54,6 +54,8 @@ class TfrmNovoExame {
   void lblPassoClick(int olho, int tag);
   void sbtFecharClick();
   void KeyPress(int key);
+  // The window's close box: work captured and not saved is discarded only on Yes.
+  bool FormCloseQuery();
   void AumentaForm();
   void DiminuiForm();
 
@@ -73,6 +75,8 @@ class TfrmNovoExame {
   std::function<void()> aoMudar = [] {};
 
  private:
+  // An eye between capture and save (steps 2 to 4) holds work not yet stored.
+  bool EmCurso(int olho) const { return olhos_[olho].passo >= 2 && olhos_[olho].passo <= 4; }
   // Everything one eye carries through its steps.
   struct Olho {
     int passo = 1;
@@ -112,6 +116,7 @@ class TfrmNovoExameView : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void Redesenha();

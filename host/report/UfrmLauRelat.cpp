@@ -5,7 +5,11 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace zv {
 namespace {
@@ -36,7 +40,128 @@ void DesenhaMarca(QPainter& p, double f) {
   p.restore();
 }
 
+// The wrapped lines of a box's text, laid out at 96 dpi: each line's text and its height.
+struct Linha {
+  QString texto;
+  double altura;
+};
+std::vector<Linha> QuebraEmLinhas(const QString& texto, double pontos, double largura) {
+  QImage tela(1, 1, QImage::Format_RGB32);
+  tela.setDotsPerMeterX(3780);  // 96 dpi
+  tela.setDotsPerMeterY(3780);
+  QFont fonte(QStringLiteral("Arial"));
+  fonte.setPointSizeF(pontos);
+  fonte.setHintingPreference(QFont::PreferNoHinting);
+  QTextDocument doc;
+  doc.documentLayout()->setPaintDevice(&tela);
+  doc.setDefaultFont(fonte);
+  doc.setDocumentMargin(0);
+  doc.setPlainText(texto);
+  // A little narrower than the box, so a printer whose glyphs come out slightly wider breaks
+  // the lines at the same places.
+  doc.setTextWidth(largura * 0.97);
+  std::vector<Linha> linhas;
+  for (QTextBlock bloco = doc.begin(); bloco.isValid(); bloco = bloco.next()) {
+    QTextLayout* layout = bloco.layout();
+    for (int i = 0; i < layout->lineCount(); ++i) {
+      const QTextLine l = layout->lineAt(i);
+      linhas.push_back({bloco.text().mid(l.textStart(), l.textLength()).trimmed(), l.height()});
+    }
+  }
+  return linhas;
+}
+
 }  // namespace
+
+void TfrmLauRelat::Distribui() {
+  constexpr int kTopoContinuacao = 20;  // where the boxes go on, on the pages after the first
+  constexpr int kIntervalo = 4;         // least space between a box and the next heading
+  std::vector<Elemento> fixos, fluxo;
+  Elemento atenciosamente{}, medico2{};
+  for (const Elemento& e : elementos_) {
+    if (e.nome == "lblAtenciosamente")
+      atenciosamente = e;
+    else if (e.nome == "lblNomeMed2")
+      medico2 = e;
+    else if (e.y >= 264)
+      fluxo.push_back(e);  // the headings and the boxes, in page order
+    else
+      fixos.push_back(e);
+  }
+  std::vector<Elemento> saida = fixos;
+  int pagina = 0;
+  double desloca = 0;  // how far the boxes above pushed this element down
+  double fim = 0;      // bottom of the last element placed
+  const auto NovaPagina = [&](double yOriginal) {
+    ++pagina;
+    desloca = kTopoContinuacao - yOriginal;
+  };
+  for (Elemento e : fluxo) {
+    if (e.texto.empty()) {  // the comments' heading and box when there are none
+      saida.push_back(e);
+      continue;
+    }
+    if (!e.corrido) {
+      // A heading keeps clear of the box above it and stays with the first line of its own.
+      desloca = std::max(desloca, fim + kIntervalo - e.y);
+      if (e.y + desloca + e.altura + 20 > kAlturaUtil) NovaPagina(e.y);
+      e.y = static_cast<int>(e.y + desloca);
+      e.pagina = pagina;
+      fim = e.y + e.altura;
+      saida.push_back(e);
+      continue;
+    }
+    const auto linhas =
+        QuebraEmLinhas(QString::fromStdString(e.texto).trimmed(), e.pontos, e.largura);
+    double y = e.y + desloca;
+    Elemento pedaco = e;
+    pedaco.y = static_cast<int>(y);
+    pedaco.pagina = pagina;
+    pedaco.texto.clear();
+    double usado = 0;
+    for (const Linha& l : linhas) {
+      if (pedaco.y + usado + l.altura > kAlturaUtil) {
+        pedaco.altura = static_cast<int>(std::ceil(usado));
+        saida.push_back(pedaco);
+        ++pagina;
+        pedaco.y = kTopoContinuacao;
+        pedaco.pagina = pagina;
+        pedaco.texto.clear();
+        usado = 0;
+      }
+      pedaco.entrelinha = l.altura;
+      if (!pedaco.texto.empty()) pedaco.texto += "\n";
+      pedaco.texto += l.texto.toStdString();
+      usado += l.altura;
+    }
+    // An unbroken box keeps at least its own height (within the page); a longer text pushes
+    // what follows down.
+    const bool inteiro = pedaco.y == static_cast<int>(y);
+    const double altura =
+        inteiro ? std::clamp<double>(e.altura, usado, kAlturaUtil - pedaco.y) : usado;
+    pedaco.altura = static_cast<int>(std::ceil(std::max(altura, usado)));
+    saida.push_back(pedaco);
+    fim = pedaco.y + pedaco.altura;
+    const double fimOriginal = e.y + e.altura;
+    desloca = fim - fimOriginal;
+  }
+  // The signature keeps its place below the last box, or moves down (to a new page) to stay
+  // clear of it.
+  const double ySignature = std::max<double>(atenciosamente.y + desloca, fim + 19);
+  const int distancia = medico2.y - atenciosamente.y;
+  double yAss = ySignature;
+  if (yAss + distancia + medico2.altura > kAlturaUtil) {
+    ++pagina;
+    yAss = kTopoContinuacao;
+  }
+  atenciosamente.y = static_cast<int>(yAss);
+  medico2.y = static_cast<int>(yAss) + distancia;
+  atenciosamente.pagina = medico2.pagina = pagina;
+  saida.push_back(atenciosamente);
+  saida.push_back(medico2);
+  elementos_ = std::move(saida);
+  paginas_ = pagina + 1;
+}
 
 TfrmLauRelat::TfrmLauRelat(const DadosRelatorio& d) : logo_(d.logo) {
   const bool semComentario = d.cm.find_first_not_of(" \r\n") == std::string::npos;
@@ -69,6 +194,7 @@ TfrmLauRelat::TfrmLauRelat(const DadosRelatorio& d) : logo_(d.logo) {
       {"lblAtenciosamente", 591, 941, 130, 20, "Atenciosamente", 12, false, kEsquerda, false},
       {"lblNomeMed2", 572, 993, 133, 20, d.medico, 12, true, kDireita, false},
   };
+  Distribui();
 }
 
 const TfrmLauRelat::Elemento* TfrmLauRelat::Busca(const std::string& nome) const {
@@ -85,39 +211,38 @@ void TfrmLauRelat::ConfiguraImpressora(QPrinter& impressora) {
   impressora.setCopyCount(1);
 }
 
-void TfrmLauRelat::DesenhaPagina(QPainter& p, double dpi) const {
+void TfrmLauRelat::DesenhaPagina(QPainter& p, double dpi, int pagina) const {
   const double f = dpi / 96.0;
   p.save();
-  if (!logo_.isNull()) {
+  if (pagina == 0 && !logo_.isNull()) {
     // Centred in its 100 x 100 box, not distorted.
     const QSizeF tamanho = QSizeF(logo_.size()).scaled(100 * f, 100 * f, Qt::KeepAspectRatio);
     const QPointF canto((14 + 50) * f - tamanho.width() / 2, (8 + 50) * f - tamanho.height() / 2);
     p.drawImage(QRectF(canto, tamanho), logo_);
   }
-  DesenhaMarca(p, f);
-  p.fillRect(QRectF(9 * f, 112 * f, 705 * f, 2 * f), Qt::black);
-  p.fillRect(QRectF(10 * f, 227 * f, 705 * f, 30 * f), QColor(220, 220, 220));
+  if (pagina == 0) {
+    DesenhaMarca(p, f);
+    p.fillRect(QRectF(9 * f, 112 * f, 705 * f, 2 * f), Qt::black);
+    p.fillRect(QRectF(10 * f, 227 * f, 705 * f, 30 * f), QColor(220, 220, 220));
+  }
 
   for (const Elemento& e : elementos_) {
-    if (e.texto.empty()) continue;
+    if (e.texto.empty() || e.pagina != pagina) continue;
     QFont fonte(QStringLiteral("Arial"));
     fonte.setPointSizeF(e.pontos);
     fonte.setBold(e.negrito);
     const QRectF caixa(e.x * f, e.y * f, e.largura * f, e.altura * f);
     const QString texto = QString::fromStdString(e.texto);
     if (e.corrido) {
-      // A report box: wrapped within its width; a long text goes on below the box rather than
-      // being cut.
-      QTextDocument doc;
-      doc.setDefaultFont(fonte);
-      doc.documentLayout()->setPaintDevice(p.device());
-      doc.setPlainText(texto.trimmed());
-      doc.setTextWidth(caixa.width());
-      doc.setDocumentMargin(0);
-      p.save();
-      p.translate(caixa.topLeft());
-      doc.drawContents(&p);
-      p.restore();
+      // A report box: each line where the layout put it, so the page keeps the heights the
+      // layout gave the boxes whatever this device's line spacing.
+      p.setFont(fonte);
+      p.setPen(Qt::black);
+      const QStringList linhas = texto.split('\n');
+      for (int i = 0; i < linhas.size(); ++i)
+        p.drawText(QRectF(caixa.left(), caixa.top() + i * e.entrelinha * f, caixa.width(),
+                          e.entrelinha * f),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, linhas[i]);
     } else {
       p.setFont(fonte);
       p.setPen(Qt::black);
@@ -134,7 +259,10 @@ void TfrmLauRelat::DesenhaPagina(QPainter& p, double dpi) const {
 bool TfrmLauRelat::Imprime(QPrinter& impressora) const {
   QPainter p;
   if (!p.begin(&impressora)) return false;
-  DesenhaPagina(p, impressora.resolution());
+  for (int pagina = 0; pagina < paginas_; ++pagina) {
+    if (pagina > 0 && !impressora.newPage()) return false;
+    DesenhaPagina(p, impressora.resolution(), pagina);
+  }
   return p.end() && impressora.printerState() != QPrinter::Error;
 }
 

@@ -25,9 +25,14 @@ class TfrmLauRelat {
     std::string texto;
     double pontos;
     bool negrito;
-    int alinhamento;  // Qt::Alignment
-    bool corrido;     // wrapped text of a report box
+    int alinhamento;        // Qt::Alignment
+    bool corrido;           // wrapped text of a report box
+    int pagina = 0;         // 0 for the first page
+    double entrelinha = 0;  // a report box: the distance between its lines, at 96 dpi
   };
+
+  // The height of the printable area of an A4 page with 10 mm margins, at 96 dpi.
+  static constexpr int kAlturaUtil = 1046;
 
   explicit TfrmLauRelat(const DadosRelatorio& dados);
 
@@ -36,8 +41,9 @@ class TfrmLauRelat {
 
   // A4 portrait, 10 mm margins, one copy.
   static void ConfiguraImpressora(QPrinter& impressora);
-  // Draws the page on a painter whose origin is the printable area's top left.
-  void DesenhaPagina(QPainter& p, double dpi) const;
+  int Paginas() const { return paginas_; }
+  // Draws a page on a painter whose origin is the printable area's top left.
+  void DesenhaPagina(QPainter& p, double dpi, int pagina = 0) const;
   // False when the printer or file could not be opened or the printer ended in error.
   bool Imprime(QPrinter& impressora) const;
   bool ImprimePdf(const std::string& caminho) const;
@@ -51,7 +57,12 @@ class TfrmLauRelat {
   void Visualiza(QWidget* pai, Dialogs& dialogs) const;
 
  private:
+  // Lays the boxes out in their order: each grows to hold its text, what follows moves down,
+  // and what does not fit goes on to a new page; the signature always follows the last box.
+  void Distribui();
+
   std::vector<Elemento> elementos_;
+  int paginas_ = 1;
   QImage logo_;
 };
 

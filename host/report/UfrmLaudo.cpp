@@ -107,7 +107,22 @@ bool TfrmLaudo::GerarNovoLaudo(const std::string& rotuloOD, const std::string& r
   }
   view_.SetText("reCO", kConclusao);
   for (const char* c : {"reCE", "reOS", "reOD", "reCO"}) RealcarMarcadores(c);
+  textosGerados_ = TextosDasCaixas();
   return true;
+}
+
+std::vector<std::string> TfrmLaudo::TextosDasCaixas() const {
+  std::vector<std::string> textos;
+  for (const char* c : kCaixas) textos.push_back(view_.Text(c));
+  return textos;
+}
+
+bool TfrmLaudo::PodeFechar() {
+  const bool alterado =
+      !somenteLeitura_ && !textosGerados_.empty() && TextosDasCaixas() != textosGerados_;
+  if (!alterado) return true;
+  return dialogs_.Message("Deseja descartar o laudo, que ainda não foi gravado?", "Confirmação",
+                          MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes;
 }
 
 bool TfrmLaudo::CalculaIndices(const std::string& rotulo, bool tangencial, bool& calculado) {

@@ -90,6 +90,9 @@ class TfrmLaudo {
   void trwLaudoChange(int posicao, int frase);
   void trwLaudoDblClick();
   void sbtSalvarClick();
+  // Closing (Esc, close box, "Fechar"): a report changed since it was composed and not saved
+  // is discarded only when the operator says so.
+  bool PodeFechar();
 
   const std::string& CaixaAtual() const { return caixaAtual_; }
   int CodigoLaudo() const { return codigoLaudo_; }
@@ -108,6 +111,7 @@ class TfrmLaudo {
   void TravaEdicao();
   int PosicaoSelecionada() const;
   std::string MedicoDoLaudo() const;
+  std::vector<std::string> TextosDasCaixas() const;
 
   FormView& view_;
   TelaLaudo& tela_;
@@ -127,6 +131,7 @@ class TfrmLaudo {
   int codigoLaudo_ = -1;
   std::string dataLaudo_, horaLaudo_;  // of the saved or opened row
   bool somenteLeitura_ = false;
+  std::vector<std::string> textosGerados_;  // the boxes as a new report composed them
 };
 
 }  // namespace zv

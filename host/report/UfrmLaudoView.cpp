@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -111,7 +112,7 @@ UfrmLaudoView::UfrmLaudoView(QWidget* pai, data::TDMPrincipal& dm, NavegadorExam
   connect(botao("SpeedButton1"), &QToolButton::clicked, this, [this] {
     if (ajuda_) ajuda_(this, "laudo");
   });
-  connect(botao("sbtFechar"), &QToolButton::clicked, this, &QDialog::accept);
+  connect(botao("sbtFechar"), &QToolButton::clicked, this, &QDialog::reject);
 }
 
 void UfrmLaudoView::Imprime(int acao) {
@@ -156,7 +157,8 @@ void UfrmLaudoView::ColoreCaixa(const std::string& caixa, const QColor& fundo,
 }
 
 bool UfrmLaudoView::eventFilter(QObject* objeto, QEvent* evento) {
-  QObject* caixa = objeto->objectName().isEmpty() ? objeto->parent() : objeto;
+  // A click in the text lands on the box's viewport, a click on the frame on the box itself.
+  QObject* caixa = qobject_cast<QTextEdit*>(objeto) ? objeto : objeto->parent();
   if (caixa && qobject_cast<QTextEdit*>(caixa)) {
     const std::string nome = caixa->objectName().toStdString();
     if (evento->type() == QEvent::MouseButtonPress) {
@@ -170,6 +172,10 @@ bool UfrmLaudoView::eventFilter(QObject* objeto, QEvent* evento) {
     }
   }
   return QDialog::eventFilter(objeto, evento);
+}
+
+void UfrmLaudoView::reject() {
+  if (modelo_->PodeFechar()) QDialog::reject();
 }
 
 void UfrmLaudoView::keyPressEvent(QKeyEvent* evento) {
@@ -223,6 +229,9 @@ UfrmWizardLaudoView::UfrmWizardLaudoView(QWidget* pai, data::TDMPrincipal& dm,
   });
   connect(ok, &QPushButton::clicked, this, [this] { modelo_->btnOKClick(); });
   connect(cancelar, &QPushButton::clicked, this, [this] { modelo_->btnCancelarClick(); });
+  if (ajuda)
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
+            [this, ajuda] { ajuda(this, "laudo"); });
 }
 
 void AbreAssistenteLaudo(QWidget* pai, data::TDMPrincipal& dm, NavegadorExames& navegador,

@@ -27,6 +27,8 @@ class UfrmLaudoView : public QDialog, public TelaLaudo {
   TfrmLaudo& Modelo() { return *modelo_; }
   QtFormView& View() { return view_; }
 
+  // Esc, the close box and "Fechar" all end here.
+  void reject() override;
   void MostraArvore(const std::vector<PosicaoArvore>& arvore) override;
   void ColoreCaixa(const std::string& caixa, const QColor& fundo,
                    const std::vector<Realce>& realces) override;

@@ -61,6 +61,8 @@ void TfrmWizLaudo::FormShow() {
   }
   view_.SetItems("cmbEscLaudo", itens);
   view_.SetItems("cmbExcLaudo", itens);
+  // Nothing is chosen for the operator: an untouched list is answered with its "selecione".
+  for (const char* c : {"cmbOD", "cmbOS", "cmbEscLaudo", "cmbExcLaudo"}) view_.SetItemIndex(c, -1);
   view_.SetEnabled("rbLauExist", !itens.empty());
   view_.SetEnabled("rbExcLaudo", !itens.empty());
   view_.SetChecked("rgNovoLau", true);

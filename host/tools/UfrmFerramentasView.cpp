@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "QtFormView.h"
+#include "UfrmAjuda.h"
 
 namespace zv {
 namespace {
@@ -204,6 +205,8 @@ TfrmFerramentasView::TfrmFerramentasView(Dialogs& dialogs, ContextoFerramentas c
   auto* indice = Named<QLabel>(this, "lblIndiceM");
   botoes->addWidget(indice);
   botoes->addStretch();
+  auto* ajuda = Named<QPushButton>(this, "btnAjuda", "Ajuda");
+  botoes->addWidget(ajuda);
   auto* fechar = Named<QPushButton>(this, "btnFechar", "&Fechar");
   botoes->addWidget(fechar);
   root->addLayout(botoes);
@@ -215,6 +218,7 @@ TfrmFerramentasView::TfrmFerramentasView(Dialogs& dialogs, ContextoFerramentas c
     aplicativos->item(k)->setIcon(style()->standardIcon(QStyle::SP_DesktopIcon));
 
   connect(fechar, &QPushButton::clicked, this, [this] { model_->btnFecharClick(); });
+  LigaAjuda(this, ajuda, "ferramentas");
   connect(aplicativos, &QListWidget::itemDoubleClicked, this,
           [this] { model_->tlvAplicativosDblClick(); });
   logo->onDoubleClick = [this] { model_->LogoClinicaDblClick(); };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
@@ -60,6 +61,26 @@ inline void MovePonteiro(QWidget* mapa, double raioMm, double graus, double meio
   QMouseEvent mover(QEvent::MouseMove, ponto, mapa->mapToGlobal(ponto), Qt::NoButton, Qt::NoButton,
                     Qt::NoModifier);
   QApplication::sendEvent(mapa, &mover);
+}
+
+// Shows `janela`, runs `aciona` (F1, a help button) and gives back the topic of the help window
+// it opened, or "" when none opened.  The help window is closed again.
+inline std::string TopicoDaAjuda(QWidget* janela, const std::function<void()>& aciona) {
+  janela->show();
+  janela->activateWindow();
+  QApplication::processEvents();
+  std::string topico;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && w->objectName() == "frmAjuda") {
+        if (auto* lista = w->findChild<QListWidget*>("lswConteudo"); lista && lista->currentItem())
+          topico = lista->currentItem()->data(Qt::UserRole).toString().toStdString();
+        w->close();
+      }
+  });
+  aciona();
+  QApplication::processEvents();
+  return topico;
 }
 
 // Lets pending events (painting, layout) run for a while.

@@ -25,7 +25,7 @@ using namespace zv;
 
 struct SemNavegador : exam::NavegadorExames {
   void RecarregaMedicos() override {}
-  void SelecionaPaciente(const std::string&, const std::string&) override {}
+  void SelecionaPaciente(int, const std::string&) override {}
   std::string MedicoAtual() const override { return ""; }
   int QuantidadeMedicos() const override { return 0; }
 };

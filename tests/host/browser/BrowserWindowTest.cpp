@@ -192,5 +192,12 @@ TEST_F(BrowserWindow, EveryControlTheModelUsesExistsInTheView) {
   for (const auto& nome : view.UsedNames()) EXPECT_TRUE(janela.Bridge().Has(nome)) << nome;
 }
 
+// F1 in the browser opens its help topic.
+TEST_F(BrowserWindow, F1OpensTheBrowserTopic) {
+  TfrmExamesView janela({&m.dialogs, *m.dm, settings, records, mapOperation, {}});
+  EXPECT_EQ(zv::test::TopicoDaAjuda(&janela, [&] { QTest::keyClick(&janela, Qt::Key_F1); }),
+            "navegador");
+}
+
 }  // namespace
 }  // namespace zv::browser::test

@@ -231,6 +231,54 @@ TEST_F(BrowserFixture, DiagnosisObservationAndConeAreStoredAsTyped) {
 
 // ------------------------------------------------------------------------ searching
 
+// Choosing another exam while a diagnosis is typed and not saved asks first: No keeps the exam,
+// its text and the highlight; Yes moves on and stores nothing.
+TEST_F(BrowserFixture, AnotherExamWithAnUnsavedDiagnosisAsksBeforeDiscardingIt) {
+  const int pac = NovoPaciente("Zeca Moura");
+  const int od = NovoExame(pac, helena, "OD", "T", kHoje, Hora(9, 0));
+  NovoExame(pac, helena, "OS", "T", kHoje, Hora(9, 5));
+  auto b = Abre();
+  Exame(*b, "OD");
+  const int linhaOD = view["lswPrincipal"].itemIndex;
+  b->SpeedButton2Click();
+  view["dbDiag"].text = "Astigmatismo regular";
+  m.dialogs.answers = {MsgResult::No, MsgResult::Yes};
+  Exame(*b, "OS");
+  ASSERT_EQ(m.dialogs.shown.size(), 1u);
+  EXPECT_EQ(m.dialogs.shown[0].text.rfind("Deseja descartar", 0), 0u);
+  EXPECT_EQ(b->ExameSelecionado()->codigo, od);
+  EXPECT_EQ(view["lswPrincipal"].itemIndex, linhaOD);
+  EXPECT_EQ(view["dbDiag"].text, "Astigmatismo regular");
+
+  Exame(*b, "OS");
+  EXPECT_EQ(m.dialogs.shown.size(), 2u);
+  EXPECT_EQ(b->ExameSelecionado()->olho, "OS");
+  EXPECT_FALSE(view["dbDiag"].enabled);
+  auto& q = m.dm->Operation("SELECT Diag FROM Exames WHERE Codigo=:C");
+  q.SetParam("C", od);
+  q.Open();
+  EXPECT_EQ(q.FieldByName("Diag").AsString(), "");
+  q.Close();
+}
+
+// The search tip comes with the first opening of the search panel while DICAS is on, and not
+// at all when it is off.
+TEST_F(BrowserFixture, SearchTipComesOnceWhenTipsAreOn) {
+  int dicas = 0;
+  const auto anterior = Ganchos().dicaBusca;
+  Ganchos().dicaBusca = [&] { ++dicas; };
+  for (const bool ligadas : {true, false}) {
+    settings.WriteSetting("Bool", "OPCOES", "DICAS", "", ligadas);
+    dicas = 0;
+    auto b = Abre();
+    b->tbLocPacExamClick();
+    b->btnFecharBuscaClick();
+    b->bbtnBuscaAvClick();
+    EXPECT_EQ(dicas, ligadas ? 1 : 0) << ligadas;
+  }
+  Ganchos().dicaBusca = anterior;
+}
+
 TEST_F(BrowserFixture, SearchesBindTheTypedTextAndMatchQuotesAndWildcardsLiterally) {
   const int davila = NovoPaciente("D'Ávila Souza", "12.345");
   const int analima = NovoPaciente("Ana_Lima", "99%77");

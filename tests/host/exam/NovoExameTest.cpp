@@ -2,10 +2,14 @@
 // note what each step passes them.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 
 #include "FakeFormView.h"
+#include "JanelaModulo.h"
 #include "ModuleLibrary.h"
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
@@ -65,6 +69,14 @@ struct NovoExameTest : ::testing::Test {
     paciente = data::TDPacientes(*db.dm).CodigoDoPaciente("Zé d'Ávila");
   }
   void Abre(bool orto, const std::string& medico = "Dra. Inês") {
+    form =
+        std::make_unique<TfrmNovoExame>(view, dialogs, *db.dm, navegador, Contexto(orto, medico));
+    form->FormShow();
+    // The doctor box is a drop-down: its text is the selected item.
+    const auto& combo = view["ComboMedicos"];
+    view["ComboMedicos"].text = combo.itemIndex > 0 ? combo.items[combo.itemIndex] : "";
+  }
+  ContextoNovoExame Contexto(bool orto, const std::string& medico = "Dra. Inês") {
     ContextoNovoExame c;
     c.infos.NumAneis = 16;
     c.infos.TipoCone = "4";
@@ -84,11 +96,7 @@ struct NovoExameTest : ::testing::Test {
     c.medicoNavegador = medico;
     c.modoOrto = orto;
     c.pausaOrto = [] {};
-    form = std::make_unique<TfrmNovoExame>(view, dialogs, *db.dm, navegador, c);
-    form->FormShow();
-    // The doctor box is a drop-down: its text is the selected item.
-    const auto& combo = view["ComboMedicos"];
-    view["ComboMedicos"].text = combo.itemIndex > 0 ? combo.items[combo.itemIndex] : "";
+    return c;
   }
   std::vector<std::string> Log() {
     std::ifstream in(log);
@@ -301,6 +309,31 @@ TEST_F(NovoExameTest, ModelAddressesOnlyControlsOfItsView) {
                   janela.findChild<QObject*>(QString::fromStdString(nome)))
           << nome;
   }
+}
+
+// The close box after a capture asks before the eye's work is discarded; No keeps the window.
+// Before any capture and after the save it closes at once.
+TEST_F(NovoExameTest, CloseBoxAsksBeforeDiscardingWorkNotYetSaved) {
+  Abre(false);
+  EXPECT_TRUE(form->FormCloseQuery());
+  EXPECT_TRUE(dialogs.shown.empty());
+  form->sbtExecutarDClick();  // captured: step 2
+  dialogs.answers = {MsgResult::No, MsgResult::Yes};
+  EXPECT_FALSE(form->FormCloseQuery());
+  EXPECT_TRUE(form->FormCloseQuery());
+  ASSERT_EQ(dialogs.shown.size(), 2u);
+  EXPECT_EQ(dialogs.shown[0].text.rfind("Deseja descartar o exame", 0), 0u);
+
+  // The real window: its close box goes through the question, and F1 opens its help topic.
+  TfrmNovoExameView janela(*db.dm, navegador, Contexto(false));
+  EXPECT_EQ(test::TopicoDaAjuda(&janela, [&] { QTest::keyClick(&janela, Qt::Key_F1); }),
+            "novoexame");
+  janela.Model().sbtExecutarDClick();
+  test::QuandoAparecer("QMessageBox", [](QWidget* w) {
+    static_cast<QMessageBox*>(w)->button(QMessageBox::No)->click();
+  });
+  janela.close();
+  EXPECT_TRUE(janela.isVisible());
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 // patient dialog, driven through fake views and scripted dialogs.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QTest>
 #include <QWidget>
 
 #include "FakeFormView.h"
+#include "JanelaModulo.h"
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
 #include "UDExames.h"
@@ -491,6 +494,22 @@ TEST(RegistrationViews, ModelsAddressOnlyControlsOfTheirViews) {
     m.DBGrid1CellClick(0);
     TfrmNovoPacienteView v(*db.dm, navegador, false);
     confere(v, fake);
+  }
+}
+
+// F1 and the "?" button of the doctor and patient forms open the registration topic.
+TEST(RegistrationViews, HelpOpensTheRegistrationTopic) {
+  test::ConnectedModule db;
+  TfrmCadastroMedicosView medicos(*db.dm, "");
+  TfrmCadastroPacientesView pacientes(*db.dm, "Add");
+  for (QDialog* janela : std::initializer_list<QDialog*>{&medicos, &pacientes}) {
+    SCOPED_TRACE(janela->objectName().toStdString());
+    EXPECT_EQ(test::TopicoDaAjuda(janela, [&] { QTest::keyClick(janela, Qt::Key_F1); }),
+              "cadastro");
+    EXPECT_EQ(test::TopicoDaAjuda(
+                  janela, [&] { janela->findChild<QAbstractButton*>("SpeedButton3")->click(); }),
+              "cadastro");
+    janela->hide();
   }
 }
 

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <cstdlib>
+#include <filesystem>
 
 #include "LaudoFixture.h"
 #include "NumberFormat.h"
@@ -106,6 +108,80 @@ TEST_F(LauRelat, FailuresAreReportedToTheOperator) {
   pagina.ExportaPdf(m.dialogs);
   EXPECT_TRUE(FileExists(dirs / "saida.pdf"));
   EXPECT_EQ(m.dialogs.shown.back().caption, "Informação");
+}
+
+// Long box texts wrap inside their boxes and go on to a second page; nothing runs past the
+// page's foot or over another element, and the signature comes after the last box.
+TEST_F(LauRelat, LongTextsWrapInTheirBoxesAndGoOnToASecondPage) {
+  auto e = NovoEditor();
+  ASSERT_TRUE(e->modelo->GerarNovoLaudo(legendaOD, legendaOS, false));
+  std::string longo;
+  for (int i = 1; i <= 120; ++i) longo += "Palavra" + std::to_string(i) + " de um texto longo. ";
+  e->view["reOD"].text = longo + "FimDoOlhoDireito";
+  e->view["reCM"].text = longo + "FimDosComentarios";
+  const TfrmLauRelat relatorio = PreparaRelat(*e->modelo, m.dialogs);
+  ASSERT_EQ(relatorio.Paginas(), 2);
+
+  // The layout: every element inside the printable height and clear of the others on its page.
+  const auto& elementos = relatorio.Elementos();
+  for (const auto& a : elementos) {
+    if (a.texto.empty()) continue;
+    EXPECT_LE(a.y + a.altura, TfrmLauRelat::kAlturaUtil) << a.nome;
+    for (const auto& b : elementos) {
+      if (&a != &b && !b.texto.empty() && a.pagina == b.pagina && (a.corrido || b.corrido)) {
+        EXPECT_FALSE(
+            QRect(a.x, a.y, a.largura, a.altura).intersects(QRect(b.x, b.y, b.largura, b.altura)))
+            << a.nome << " over " << b.nome;
+      }
+    }
+  }
+  EXPECT_EQ(relatorio.Busca("lblNomeMed2")->pagina, 1);
+
+  // The PDF: the words of each page within the box's width and the page's printable height,
+  // the end of both texts printed, the signature below every word of the boxes.
+  const std::string pdf = dirs / "longo.pdf";
+  ASSERT_TRUE(relatorio.ImprimePdf(pdf));
+  if (const char* pasta = std::getenv("ZV_SCREENSHOTS"))  // to look at the two pages
+    std::filesystem::copy_file(pdf, std::string(pasta) + "/report-long.pdf",
+                               std::filesystem::copy_options::overwrite_existing);
+  EXPECT_TRUE(Executa("pdfinfo", {QString::fromStdString(pdf)})
+                  .contains(QRegularExpression("Pages:\\s+2\\b")));
+  const QString caixas = Executa("pdftotext", {"-bbox", QString::fromStdString(pdf), "-"});
+  const double mm10 = 10 / 25.4 * 72;
+  const double direita = mm10 + (16 + 681) * 0.75, pe = 842 - mm10;
+  const QRegularExpression palavra(
+      "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+      "yMax=\"([\\d.]+)\">([^<]*)</word>");
+  const QStringList paginas = caixas.split("<page ");
+  ASSERT_EQ(paginas.size(), 3);  // what comes before the first page, and the two pages
+  double baixoDoTexto = 0, assinatura = 0;
+  QStringList palavras;
+  for (auto m = palavra.globalMatch(paginas[2]); m.hasNext();)
+    if (const auto w = m.next(); w.captured(5) == "Atenciosamente")
+      assinatura = w.captured(2).toDouble();
+  for (int pagina : {1, 2})
+    for (auto m = palavra.globalMatch(paginas[pagina]); m.hasNext();) {
+      const auto w = m.next();
+      EXPECT_LE(w.captured(4).toDouble(), pe + 1) << w.captured(5).toStdString();
+      // The words of the long texts.
+      if (!w.captured(5).startsWith("Palavra") && !w.captured(5).startsWith("Fim")) continue;
+      EXPECT_LE(w.captured(3).toDouble(), direita + 1) << w.captured(5).toStdString();
+      if (pagina == 2) baixoDoTexto = std::max(baixoDoTexto, w.captured(4).toDouble());
+    }
+  // On the first page the long right-eye text ends above the left eye's heading.
+  double baixoOD = 0, esquerdo = 0;
+  for (auto m = palavra.globalMatch(paginas[1]); m.hasNext();) {
+    const auto w = m.next();
+    if (w.captured(5) == "Esquerdo") esquerdo = w.captured(2).toDouble();
+    if (w.captured(5).startsWith("Palavra") || w.captured(5).startsWith("Fim"))
+      baixoOD = std::max(baixoOD, w.captured(4).toDouble());
+  }
+  EXPECT_LT(baixoOD, esquerdo);
+  for (auto m = palavra.globalMatch(caixas); m.hasNext();) palavras << m.next().captured(5);
+  EXPECT_TRUE(palavras.contains("FimDoOlhoDireito"));
+  EXPECT_TRUE(palavras.contains("FimDosComentarios"));
+  EXPECT_GT(assinatura, baixoDoTexto);
+  EXPECT_GT(baixoDoTexto, 0);
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 // shows at creation, what it writes at close, the logo, the statistics and the backup reset.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QImage>
+#include <QTest>
 
 #include "FakeFormView.h"
+#include "JanelaModulo.h"
 #include "QtFormView.h"
 #include "TestDatabase.h"
 #include "TextFile.h"
@@ -262,6 +265,16 @@ TEST_F(Ferramentas, TheQtViewHoldsEveryControlTheModelUses) {
   window.show();
   EXPECT_EQ(bridge.Cell("tlvMapas", 0, 1), "Quillon");
   EXPECT_EQ(bridge.Items("tlvAplicativos").size(), TfrmFerramentas::Aplicativos().size());
+}
+
+// F1 and the "Ajuda" button open the tools topic.
+TEST_F(Ferramentas, HelpOpensTheToolsTopic) {
+  TfrmFerramentasView window(m.dialogs, Contexto());
+  EXPECT_EQ(test::TopicoDaAjuda(&window, [&] { QTest::keyClick(&window, Qt::Key_F1); }),
+            "ferramentas");
+  EXPECT_EQ(test::TopicoDaAjuda(&window,
+                                [&] { window.findChild<QAbstractButton*>("btnAjuda")->click(); }),
+            "ferramentas");
 }
 
 }  // namespace

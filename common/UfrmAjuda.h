@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class QAbstractButton;
 class QListWidget;
 class QTextBrowser;
 class QToolButton;
@@ -45,5 +46,7 @@ class TfrmAjuda : public QDialog {
 void AbreAjuda(QWidget* parent, const std::string& topic);
 // F1 on `window` opens the help at the topic.
 void AjudaComF1(QWidget* window, const std::string& topic);
+// F1 and the window's help button (if any) open the help at the topic.
+void LigaAjuda(QWidget* window, QAbstractButton* button, const std::string& topic);
 
 }  // namespace zv

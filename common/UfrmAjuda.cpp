@@ -1,5 +1,6 @@
 #include "UfrmAjuda.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -89,6 +90,9 @@ void TfrmAjuda::MostraTopico(const std::string& topic) {
   const QString page =
       QDir(QString::fromStdString(directory_)).filePath(QString::fromStdString(chosen) + ".html");
   if (!QFileInfo::exists(page)) {
+    for (int i = 0; i < contents_->count(); ++i)
+      if (contents_->item(i)->data(Qt::UserRole).toString() == QString::fromStdString(chosen))
+        contents_->setCurrentRow(i);
     browser_->setHtml("<h2>Ajuda</h2><p>A página de ajuda deste assunto não foi encontrada em " +
                       page.toHtmlEscaped() + ".</p>");
     return;
@@ -118,6 +122,13 @@ void AjudaComF1(QWidget* window, const std::string& topic) {
   f1->setContext(Qt::WindowShortcut);
   QObject::connect(f1, &QShortcut::activated, window,
                    [window, topic] { AbreAjuda(window, topic); });
+}
+
+void LigaAjuda(QWidget* window, QAbstractButton* button, const std::string& topic) {
+  AjudaComF1(window, topic);
+  if (button)
+    QObject::connect(button, &QAbstractButton::clicked, window,
+                     [window, topic] { AbreAjuda(window, topic); });
 }
 
 }  // namespace zv
