@@ -128,6 +128,7 @@ class TfrmExames : public NavegadorExames {
   const std::string& CorResponsavel() const { return corResponsavel_; }
 
  private:
+  bool TextoCabe(const char* memo, const char* campo, const char* coluna);
   std::string TextoFiltro() const;
   bool SelecionaFiltro(const std::string& texto);
   FiltroPacientes FiltroAtual();
