@@ -134,11 +134,15 @@ std::string MensagemCalibracaoGravada(const QualidadeCalibracao& q) {
   std::string texto = "A calibração foi gravada. Pior anel: " + IntToStr(q.piorAnel) + " (esfera " +
                       IntToStr(q.piorEsfera) + "), erro de " + Num(q.piorResiduoD, "0.000") +
                       " D: ";
-  if (q.Alerta())
-    texto += "fora do limite de " + limite +
-             ". Os exames podem sair imprecisos: verifique a limpeza e a posição das esferas e "
-             "refaça a calibração.";
-  else
+  if (q.Alerta()) {
+    std::string fora;
+    for (const QualidadeAnel& anel : q.aneis)
+      if (anel.maiorResiduoD > kLimiteResiduoD)
+        fora += (fora.empty() ? "" : ", ") + IntToStr(anel.anel);
+    texto += "fora do limite de " + limite + " (anéis fora do limite: " + fora +
+             "). Os exames podem sair imprecisos nesses anéis: verifique a limpeza e a posição "
+             "das esferas e refaça a calibração.";
+  } else
     texto += "dentro do limite de " + limite + ". A calibração pode ser usada.";
   const int fora = q.aneisDoAparelho - static_cast<int>(q.aneis.size());
   if (fora > 0)

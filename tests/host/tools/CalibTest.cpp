@@ -289,7 +289,8 @@ TEST_F(Calib1, ARingOffItsLineIsReportedAsTheWorstWithAWarning) {
   const std::string mensagem = dialogs.shown[0].text;
   EXPECT_EQ(mensagem.rfind("A calibração foi gravada. Pior anel: 7 (esfera 3), erro de 0.", 0), 0u)
       << mensagem;
-  EXPECT_NE(mensagem.find("fora do limite de 0.05 D"), std::string::npos) << mensagem;
+  EXPECT_NE(mensagem.find("fora do limite de 0.05 D (anéis fora do limite: 7)"), std::string::npos)
+      << mensagem;
   EXPECT_EQ(mensagem.find("sucesso"), std::string::npos) << mensagem;
   EXPECT_EQ(dialogs.shown[0].icon, MsgIcon::Warning);
   const std::string resumo = view["lblQualidade"].text;
