@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "QtDialogs.h"
+#include "TraducaoQt.h"
 
 namespace zv {
 
@@ -14,6 +15,7 @@ ModuleApplication::ModuleApplication(const char* moduleName) {
   name = moduleName;
   static char* argv[] = {name.data(), nullptr};
   own_ = std::make_unique<QApplication>(argc, argv);
+  InstalaTraducaoQt();
 }
 
 ModuleApplication::~ModuleApplication() = default;

@@ -209,7 +209,7 @@ bool TryStrToFloat(std::string_view text, double& value) {
 double StrToFloat(std::string_view text) {
   double v = 0;
   if (!TryStrToFloat(text, v))
-    throw ConvertError("'" + std::string(text) + "' is not a valid floating point value");
+    throw ConvertError("'" + std::string(text) + "' não é um número válido");
   return v;
 }
 
@@ -244,7 +244,7 @@ bool TryStrToInt(std::string_view text, int& value) {
 int StrToInt(std::string_view text) {
   int v = 0;
   if (!TryStrToInt(text, v))
-    throw ConvertError("'" + std::string(text) + "' is not a valid integer value");
+    throw ConvertError("'" + std::string(text) + "' não é um número inteiro válido");
   return v;
 }
 

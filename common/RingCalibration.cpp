@@ -35,7 +35,7 @@ std::vector<RingCoefficients> FitRingCalibration(const std::array<double, 4>& sp
       sRhoRho += rho[s][j] * rho[s][j];
     }
     const double g = 4 * sRhoRho - sRho * sRho;
-    if (g == 0) throw ConvertError("ring " + std::to_string(j + 1) + " cannot be fitted");
+    if (g == 0) throw ConvertError("o anel " + std::to_string(j + 1) + " não pode ser ajustado");
     out.push_back({(sRhoRho * sR - sRho * sRhoR) / g, (4 * sRhoR - sRho * sR) / g});
   }
   return out;

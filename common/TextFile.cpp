@@ -74,7 +74,7 @@ bool WriteUnnamed(const std::string& target, const std::string& path, std::strin
   if (fd < 0) return false;
   if (const int err = Fill(fd, bytes, old)) {
     ::close(fd);
-    Fail("Cannot write", path, err);
+    Fail("Não foi possível gravar", path, err);
   }
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
@@ -96,25 +96,25 @@ void WriteNamed(const std::string& target, const std::string& path, std::string_
   for (int attempt = 0; fd < 0 && attempt < kNameAttempts; ++attempt) {
     temp = TemporaryName(target);
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0 && errno != EEXIST) Fail("Cannot create", path, errno);
+    if (fd < 0 && errno != EEXIST) Fail("Não foi possível criar", path, errno);
   }
-  if (fd < 0) Fail("Cannot create", path, EEXIST);
+  if (fd < 0) Fail("Não foi possível criar", path, EEXIST);
   int err = Fill(fd, bytes, old);
   if (::close(fd) != 0 && !err) err = errno;
   if (err) {
     ::unlink(temp.c_str());
-    Fail("Cannot write", path, err);
+    Fail("Não foi possível gravar", path, err);
   }
 }
 
 // A rename lasts only once the directory holding it is on disk.
 void SyncDirectory(const std::string& dir, const std::string& path) {
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) Fail("Cannot sync the directory of", path, errno);
+  if (fd < 0) Fail("Não foi possível confirmar no disco a pasta de", path, errno);
   if (::fsync(fd) != 0 && errno != EINVAL) {  // EINVAL: a file system that syncs by itself
     const int err = errno;
     ::close(fd);
-    Fail("Cannot sync the directory of", path, err);
+    Fail("Não foi possível confirmar no disco a pasta de", path, err);
   }
   ::close(fd);
 }
@@ -150,12 +150,14 @@ bool IsSymbolicLink(const std::string& path) {
 }
 
 void WriteFileAtomic(const std::string& path, std::string_view bytes, Links links) {
-  if (links == Links::Refuse && IsSymbolicLink(path)) Fail("Will not write through", path, ELOOP);
+  if (links == Links::Refuse && IsSymbolicLink(path))
+    Fail("Por segurança, não se grava através do atalho", path, ELOOP);
   // A link stays a link: the file it names is the one rewritten.
   const std::string target = links == Links::Follow ? FollowLinks(path) : path;
   struct stat old {};
   const bool replacing = ::stat(target.c_str(), &old) == 0;
-  if (!replacing && errno != ENOENT) Fail("Cannot open", path, errno);  // a loop of links, say
+  if (!replacing && errno != ENOENT)
+    Fail("Não foi possível abrir", path, errno);  // a loop of links, say
 
   std::string temp;
   if (!WriteUnnamed(target, path, bytes, replacing ? &old : nullptr, temp))
@@ -163,24 +165,24 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes, Links link
   if (::rename(temp.c_str(), target.c_str()) != 0) {
     const int err = errno;
     ::unlink(temp.c_str());
-    Fail("Cannot replace", path, err);
+    Fail("Não foi possível substituir", path, err);
   }
   SyncDirectory(ParentDirectory(target), path);
 }
 
 void RenameFileDurably(const std::string& from, const std::string& to) {
-  if (::rename(from.c_str(), to.c_str()) != 0) Fail("Cannot rename", from, errno);
+  if (::rename(from.c_str(), to.c_str()) != 0) Fail("Não foi possível renomear", from, errno);
   SyncDirectory(ParentDirectory(to), to);
 }
 
 void WriteFileInPlace(const std::string& path, std::string_view bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) Fail("Cannot open", path, errno);
+  if (fd < 0) Fail("Não foi possível abrir", path, errno);
   int err = WriteAll(fd, bytes);
   if (!err && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) err = errno;
   if (!err && ::fsync(fd) != 0) err = errno;
   if (::close(fd) != 0 && !err) err = errno;
-  if (err) Fail("Cannot write", path, err);
+  if (err) Fail("Não foi possível gravar", path, err);
 }
 
 bool CanCreateFilesIn(const std::string& dir) {
@@ -191,11 +193,11 @@ std::string ReadFileBytes(const std::string& path, Links links) {
   // Outside data may also be a device or a pipe that never ends: only a plain file is read.
   const int outside = links == Links::Refuse ? O_NOFOLLOW | O_NONBLOCK : 0;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | outside);
-  if (fd < 0) Fail("Cannot open", path, errno);
+  if (fd < 0) Fail("Não foi possível abrir", path, errno);
   struct stat st {};
   if (outside && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
     ::close(fd);
-    Fail("Cannot read", path, EINVAL);
+    Fail("Não foi possível ler", path, EINVAL);
   }
   std::string content;
   char buffer[65536];
@@ -206,7 +208,7 @@ std::string ReadFileBytes(const std::string& path, Links links) {
       if (errno == EINTR) continue;
       const int err = errno;
       ::close(fd);
-      Fail("Cannot read", path, err);
+      Fail("Não foi possível ler", path, err);
     }
     content.append(buffer, static_cast<size_t>(n));
   }
@@ -266,7 +268,7 @@ bool DirectoryExists(const std::string& path) {
 void ForceDirectories(const std::string& path) {
   std::error_code ec;
   std::filesystem::create_directories(path, ec);
-  if (ec && !DirectoryExists(path)) Fail("Cannot create directory", path, ec.value());
+  if (ec && !DirectoryExists(path)) Fail("Não foi possível criar a pasta", path, ec.value());
 }
 
 std::string JoinPath(std::string_view dir, std::string_view name) {

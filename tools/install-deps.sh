@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev libglx-dev
+  qt6-base-dev libgl-dev libglx-dev qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg-dev
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils

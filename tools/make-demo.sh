@@ -48,7 +48,8 @@ if [ -d "$bin/imgs" ]; then
 fi
 install -m 644 "$src"/assets/ajuda/* "$root/ajuda/"
 
-# The calibration of the simulated camera, made once (the calibration window replaces it).
+# The calibration of the simulated camera with its four sphere files, made once (the
+# calibration window replaces it).
 if [ -x "$root/demo-calibration" ] && [ ! -f "$root/Calibração/Coef.txt" ]; then
   "$root/demo-calibration" --rings 32 --out "$root/Calibração/Coef.txt"
 fi

@@ -10,6 +10,7 @@
 #include "Cadastros.h"
 #include "GanchosNavegador.h"
 #include "LembreteBackup.h"
+#include "MensagemErro.h"
 #include "QtFormView.h"
 #include "TextFile.h"
 #include "UBImagens.h"
@@ -28,7 +29,7 @@ void ExecutaProtegido(QWidget* parent, const std::function<void()>& handler) {
   try {
     handler();
   } catch (const std::exception& e) {
-    QtDialogs(parent).Message(e.what(), "Erro", MsgIcon::Error, MsgButtons::Ok);
+    QtDialogs(parent).Message(TextoDoErro(e), "Erro", MsgIcon::Error, MsgButtons::Ok);
   }
 }
 

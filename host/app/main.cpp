@@ -5,15 +5,17 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "MensagemErro.h"
 #include "QtDialogs.h"
+#include "TraducaoQt.h"
 #include "UBInstanciaUnica.h"
 #include "UBSinaisEncerramento.h"
 #include "UfrmPrincipalView.h"
 
 namespace {
 
-// Errors that escape an event handler are shown like every other unhandled error: the text,
-// caption "Erro"; the program goes on.
+// Errors that escape an event handler are shown like every other unhandled error: what failed
+// in Portuguese with the engine's or system's text, caption "Erro"; the program goes on.
 class ZarvikApplication : public QApplication {
  public:
   using QApplication::QApplication;
@@ -22,7 +24,7 @@ class ZarvikApplication : public QApplication {
       return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
       zv::QtDialogs(activeWindow())
-          .Message(e.what(), "Erro", zv::MsgIcon::Error, zv::MsgButtons::Ok);
+          .Message(zv::TextoDoErro(e), "Erro", zv::MsgIcon::Error, zv::MsgButtons::Ok);
     }
     return false;
   }
@@ -34,6 +36,7 @@ int main(int argc, char* argv[]) {
   ZarvikApplication app(argc, argv);
   QApplication::setApplicationName("ZarvikSL");
   QApplication::setApplicationDisplayName("ZarvikSL");
+  zv::InstalaTraducaoQt();
 
   zv::TBInstanciaUnica instancia(zv::TBInstanciaUnica::ChavePadrao());
   if (!instancia.Primeira()) {

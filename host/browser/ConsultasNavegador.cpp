@@ -2,6 +2,7 @@
 
 #include "ConflitoDeBloqueio.h"
 #include "QueryHelpers.h"
+#include "TamanhosColunas.h"
 #include "UBArquivosExame.h"
 #include "UDPacientes.h"
 
@@ -213,38 +214,57 @@ std::vector<PacienteLinha> ConsultasNavegador::Busca(TipoBusca tipo, const std::
   const char* const porExame =
       "SELECT DISTINCT Pacientes.Codigo, Pacientes.Nome, Pacientes.Rg FROM Exames JOIN Pacientes "
       "ON Exames.CodPaciente = Pacientes.Codigo WHERE ";
+  // A code is compared as the text of an integer: at most 11 characters with its sign.
+  constexpr int kDigitosCodigo = 11;
+  const auto padrao = [](const char* tabela, const char* coluna) {
+    return data::ParametroPadrao("Texto", data::TamanhoColuna(tabela, coluna));
+  };
   std::string sql, valor;
+  int limite = 0;  // the characters the searched column holds
   switch (tipo) {
     case TipoBusca::PrimeiroNome:
       sql = std::string(pacientes) + "Upper(Nome) STARTING WITH :Texto ORDER BY Nome ASC";
       valor = maiusculo;
+      limite = data::TamanhoColuna("PACIENTES", "NOME");
       break;
     case TipoBusca::ParteNome:
-      sql = std::string(pacientes) + "Upper(Nome) LIKE :Texto ESCAPE '\\' ORDER BY Nome ASC";
+      sql = std::string(pacientes) + "Upper(Nome) LIKE " + padrao("PACIENTES", "NOME") +
+            " ESCAPE '\\' ORDER BY Nome ASC";
       valor = contem;
+      limite = data::TamanhoColuna("PACIENTES", "NOME");
       break;
     case TipoBusca::CodigoPaciente:
       sql = std::string(pacientes) + "CAST(Codigo AS VARCHAR(11)) = :Texto ORDER BY Nome ASC";
       valor = texto;
+      limite = kDigitosCodigo;
       break;
     case TipoBusca::RgPaciente:
-      sql = std::string(pacientes) + "Upper(Rg) LIKE :Texto ESCAPE '\\' ORDER BY Nome ASC";
+      sql = std::string(pacientes) + "Upper(Rg) LIKE " + padrao("PACIENTES", "RG") +
+            " ESCAPE '\\' ORDER BY Nome ASC";
       valor = contem;
+      limite = data::TamanhoColuna("PACIENTES", "RG");
       break;
     case TipoBusca::CodigoExame:
       sql = std::string(porExame) + "CAST(Exames.Codigo AS VARCHAR(11)) = :Texto ORDER BY 2 ASC";
       valor = texto;
+      limite = kDigitosCodigo;
       break;
     case TipoBusca::Diagnostico:
-      sql = std::string(porExame) + "Upper(Exames.Diag) LIKE :Texto ESCAPE '\\' ORDER BY 2 ASC";
+      sql = std::string(porExame) + "Upper(Exames.Diag) LIKE " + padrao("EXAMES", "DIAG") +
+            " ESCAPE '\\' ORDER BY 2 ASC";
       valor = contem;
+      limite = data::TamanhoColuna("EXAMES", "DIAG");
       break;
     case TipoBusca::Observacao:
-      sql =
-          std::string(porExame) + "Upper(Exames.Observacao) LIKE :Texto ESCAPE '\\' ORDER BY 2 ASC";
+      sql = std::string(porExame) + "Upper(Exames.Observacao) LIKE " +
+            padrao("EXAMES", "OBSERVACAO") + " ESCAPE '\\' ORDER BY 2 ASC";
       valor = contem;
+      limite = data::TamanhoColuna("EXAMES", "OBSERVACAO");
       break;
   }
+  // A text longer than the column cannot be in it: nothing is found, and the engine is not
+  // asked (it would refuse a parameter longer than the column).
+  if (data::Caracteres(texto) > static_cast<size_t>(limite)) return {};
   auto& q = dm_.Operation(sql);
   q.SetParam("Texto", valor);
   return LeTodas<PacienteLinha>(q, LePaciente);

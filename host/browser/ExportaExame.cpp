@@ -1,5 +1,8 @@
 #include "ExportaExame.h"
 
+#include <cctype>
+#include <string_view>
+
 #include "Errors.h"
 #include "TextFile.h"
 
@@ -11,7 +14,27 @@ void AnexaArquivo(std::vector<std::string>& lista, const std::string& caminho) {
   for (auto& linha : DecodeLines(ReadFileBytes(caminho))) lista.push_back(std::move(linha));
 }
 
-std::string CampoCsv(const std::string& valor) {
+// "-1.25", "+3", "42", "0,5": a number, which no spreadsheet runs.
+bool NumeroSimples(const std::string& v) {
+  size_t i = (v[0] == '-' || v[0] == '+') ? 1 : 0;
+  const size_t inicio = i;
+  while (i < v.size() && std::isdigit(static_cast<unsigned char>(v[i]))) ++i;
+  if (i == inicio) return false;
+  if (i < v.size() && (v[i] == '.' || v[i] == ',')) {
+    const size_t decimais = ++i;
+    while (i < v.size() && std::isdigit(static_cast<unsigned char>(v[i]))) ++i;
+    if (i == decimais) return false;
+  }
+  return i == v.size();
+}
+
+bool PareceFormula(const std::string& v) {
+  return !v.empty() && std::string_view("=+-@\t\r").find(v[0]) != std::string_view::npos &&
+         !NumeroSimples(v);
+}
+
+std::string CampoCsv(const std::string& texto) {
+  const std::string valor = PareceFormula(texto) ? "'" + texto : texto;
   if (valor.find_first_of(",\"\r\n") == std::string::npos) return valor;
   std::string out = "\"";
   for (char c : valor) {
@@ -23,16 +46,35 @@ std::string CampoCsv(const std::string& valor) {
 
 }  // namespace
 
-std::vector<std::string> MontaListaExportacao(const DadosExportacao& d) {
+std::vector<std::string> MontaListaExportacao(const DadosExportacao& d,
+                                              std::vector<std::string>* esferasAusentes) {
   std::vector<std::string> lista = {d.nomePaciente, d.codigoPaciente, d.rg,    d.olho,
                                     d.data,         d.hora,           d.medico};
   AnexaArquivo(lista, d.arquivoD);
   AnexaArquivo(lista, d.arquivoM);
   AnexaArquivo(lista, d.arquivoA);
-  for (int n = 1; n <= 4; ++n)
-    AnexaArquivo(lista, d.dirCalibracao + "/" + std::to_string(n) + ".txt");
-  AnexaArquivo(lista, d.dirCalibracao + "/Coef.txt");
+  for (int n = 1; n <= 4; ++n) {
+    const std::string esfera = JoinPath(d.dirCalibracao, std::to_string(n) + ".txt");
+    if (!FileExists(esfera)) {
+      lista.push_back("#");
+      if (esferasAusentes) esferasAusentes->push_back(esfera);
+      continue;
+    }
+    AnexaArquivo(lista, esfera);
+  }
+  AnexaArquivo(lista, JoinPath(d.dirCalibracao, "Coef.txt"));
   return lista;
+}
+
+std::string NomeComExtensao(const std::string& nome, const std::string& extensao) {
+  const auto minusculo = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  if (nome.size() >= extensao.size() &&
+      minusculo(nome.substr(nome.size() - extensao.size())) == minusculo(extensao))
+    return nome;
+  return nome + extensao;
 }
 
 std::string EmbaralhaLinha(const std::string& linha) {

@@ -21,8 +21,14 @@ struct DadosExportacao {
 };
 
 // The seven header lines, then "#" and each source file's lines (d, m, a, 1..4, Coef).
-// Throws IoError naming the first file that cannot be read.
-std::vector<std::string> MontaListaExportacao(const DadosExportacao& dados);
+// The sphere files 1..4 only document how the calibration was made: one that does not exist
+// leaves its section empty and is named in `esferasAusentes` (when given).  Throws IoError
+// naming the first other file that cannot be read.
+std::vector<std::string> MontaListaExportacao(const DadosExportacao& dados,
+                                              std::vector<std::string>* esferasAusentes = nullptr);
+
+// `nome` with `extensao` (".exp") appended, unless the operator already typed it.
+std::string NomeComExtensao(const std::string& nome, const std::string& extensao);
 
 // Each line cut to 255 bytes and each byte combined with the key; nothing else changes.
 std::string EmbaralhaLinha(const std::string& linha);
@@ -33,7 +39,9 @@ std::vector<std::string> LeExp(const std::string& caminho);
 
 // The open export: a UTF-8 CSV whose rows are (section, line number, value columns...):
 // section "cabecalho" holds the seven header lines, "d", "m", "a", "calibracao1".."4" and
-// "coef" the files, one row per line with its values split at blanks.
+// "coef" the files, one row per line with its values split at blanks.  A cell a spreadsheet
+// would take for a formula (first character "=", "+", "-", "@", tab or CR) is written with a
+// leading apostrophe; plain numbers such as "-1.25" stay numbers.
 std::string MontaCsv(const std::vector<std::string>& lista);
 
 }  // namespace zv::browser

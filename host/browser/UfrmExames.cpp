@@ -13,6 +13,7 @@
 #include "ModuleLibrary.h"
 #include "NumberFormat.h"
 #include "Streams.h"
+#include "TamanhosColunas.h"
 #include "TextFile.h"
 #include "UBArquivosExame.h"
 #include "UBJpeg.h"
@@ -505,15 +506,23 @@ void TfrmExames::SpeedButton3Click() {
   view_.SetEnabled("dbObs", true);
 }
 
+// A memo longer than its column is told and kept in its box for the operator to shorten.
+bool TfrmExames::TextoCabe(const char* memo, const char* campo, const char* coluna) {
+  const std::string recusa =
+      data::TextoLongoDemais(campo, view_.Text(memo), data::TamanhoColuna("EXAMES", coluna));
+  if (!recusa.empty()) amb_.dialogs->Message(recusa, "Atenção", MsgIcon::Warning);
+  return recusa.empty();
+}
+
 void TfrmExames::SpeedButton1Click() {
-  if (!exame_) return;
+  if (!exame_ || !TextoCabe("dbDiag", "O diagnóstico", "DIAG")) return;
   data::TDExames(amb_.dm).AtualizaDiagnostico(exame_->codigo, view_.Text("dbDiag"));
   exame_->diag = view_.Text("dbDiag");
   view_.SetEnabled("dbDiag", false);
 }
 
 void TfrmExames::SpeedButton4Click() {
-  if (!exame_) return;
+  if (!exame_ || !TextoCabe("dbObs", "A observação", "OBSERVACAO")) return;
   data::TDExames(amb_.dm).AtualizaObservacao(exame_->codigo, view_.Text("dbObs"));
   exame_->observacao = view_.Text("dbObs");
   view_.SetEnabled("dbObs", false);
@@ -885,11 +894,12 @@ void TfrmExames::Exporta(bool aberto) {
   d.arquivoM = CaminhoArquivoExame(dirExames, codPaciente_, e.codigo, 'm');
   d.arquivoA = CaminhoArquivoExame(dirExames, codPaciente_, e.codigo, 'a');
   d.dirCalibracao = Texto(amb_.records.Paths.DirRaiz) + "/Calibração";
-  std::vector<std::string> lista;
+  std::vector<std::string> lista, esferasAusentes;
   try {
-    lista = MontaListaExportacao(d);
+    lista = MontaListaExportacao(d, &esferasAusentes);
   } catch (const IoError& erro) {
-    amb_.dialogs->Message(erro.what(), "Erro", MsgIcon::Error);
+    amb_.dialogs->Message(std::string("Erro ao exportar o exame.\n") + erro.what(), "Exportação",
+                          MsgIcon::Error);
     return;
   }
   const auto nome = amb_.dialogs->SaveFileName(
@@ -897,13 +907,21 @@ void TfrmExames::Exporta(bool aberto) {
   if (!nome) return;
   try {
     if (aberto)
-      WriteFileAtomic(*nome + ".csv", MontaCsv(lista));
+      WriteFileAtomic(NomeComExtensao(*nome, ".csv"), MontaCsv(lista));
     else
-      GravaExp(*nome + ".exp", lista);
-    amb_.dialogs->Message("Arquivo exportado com sucesso.", "Exportação", MsgIcon::Information);
-  } catch (const std::exception&) {
-    amb_.dialogs->Message("Erro ao exportar o exame.", "Exportação", MsgIcon::Error);
+      GravaExp(NomeComExtensao(*nome, ".exp"), lista);
+  } catch (const std::exception& erro) {
+    amb_.dialogs->Message(std::string("Erro ao exportar o exame.\n") + erro.what(), "Exportação",
+                          MsgIcon::Error);
+    return;
   }
+  if (esferasAusentes.empty())
+    amb_.dialogs->Message("Arquivo exportado com sucesso.", "Exportação", MsgIcon::Information);
+  else
+    amb_.dialogs->Message(
+        "Arquivo exportado com sucesso.\nAs medidas das esferas da calibração não foram "
+        "encontradas; o arquivo leva os coeficientes da calibração (Coef.txt) sem elas.",
+        "Exportação", MsgIcon::Information);
 }
 
 // --------------------------------------------------------- other windows and searching

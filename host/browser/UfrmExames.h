@@ -127,6 +127,7 @@ class TfrmExames : public NavegadorExames {
   const std::string& CorResponsavel() const { return corResponsavel_; }
 
  private:
+  bool TextoCabe(const char* memo, const char* campo, const char* coluna);
   std::string TextoFiltro() const;
   std::string LidoDoArquivo(const char* chaveClinica) const;
   bool MiniMapaAutomatico() const;

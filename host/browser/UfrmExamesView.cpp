@@ -21,8 +21,11 @@
 #include <tuple>
 
 #include "GanchosNavegador.h"
+#include "LimiteTexto.h"
+#include "MensagemErro.h"
 #include "QtDialogs.h"
 #include "QtFormView.h"
+#include "TamanhosColunas.h"
 #include "TextFile.h"
 #include "TfrmAguarde.h"
 #include "UfrmAjuda.h"
@@ -214,13 +217,14 @@ void TfrmExamesView::Monta(const std::vector<TBBotaoModulo>& botoes) {
   Rotulo(painel, dados, 4, "Exame ID:", "lblExameID");
   Rotulo(painel, dados, 5, "Índice de Confiabilidade:", "lblIndiceConf");
   lpainel->addLayout(dados);
-  const auto memo = [&](const char* titulo, const char* nome, const char* editar,
-                        const char* salvar, void (TfrmExames::*aoEditar)(),
+  const auto memo = [&](const char* titulo, const char* nome, const char* coluna,
+                        const char* editar, const char* salvar, void (TfrmExames::*aoEditar)(),
                         void (TfrmExames::*aoSalvar)()) {
     auto* caixa = new QGroupBox(Q(titulo), painel);
     auto* l = new QHBoxLayout(caixa);
     auto* texto = Nomeado(new QPlainTextEdit(caixa), nome);
     texto->setMaximumHeight(60);
+    LimitaTexto(texto, data::TamanhoColuna("EXAMES", coluna));
     l->addWidget(texto, 1);
     auto* botoesMemo = new QVBoxLayout;
     auto* be = Nomeado(new QToolButton(caixa), editar);
@@ -236,10 +240,10 @@ void TfrmExamesView::Monta(const std::vector<TBBotaoModulo>& botoes) {
             [this, aoSalvar] { Executa([&] { (model_.get()->*aoSalvar)(); }); });
     lpainel->addWidget(caixa);
   };
-  memo("&Diagnóstico", "dbDiag", "SpeedButton2", "SpeedButton1", &TfrmExames::SpeedButton2Click,
-       &TfrmExames::SpeedButton1Click);
-  memo("&Observações", "dbObs", "SpeedButton3", "SpeedButton4", &TfrmExames::SpeedButton3Click,
-       &TfrmExames::SpeedButton4Click);
+  memo("&Diagnóstico", "dbDiag", "DIAG", "SpeedButton2", "SpeedButton1",
+       &TfrmExames::SpeedButton2Click, &TfrmExames::SpeedButton1Click);
+  memo("&Observações", "dbObs", "OBSERVACAO", "SpeedButton3", "SpeedButton4",
+       &TfrmExames::SpeedButton3Click, &TfrmExames::SpeedButton4Click);
   auto* caixaCone = new QGroupBox(Q("Tipo de Cone"), painel);
   auto* lc = new QVBoxLayout(caixaCone);
   auto* cone = Nomeado(new QListWidget(caixaCone), "rgTipoCone");
@@ -333,7 +337,7 @@ void TfrmExamesView::Executa(const std::function<void()>& handler) {
   try {
     handler();
   } catch (const std::exception& e) {
-    dialogs_->Message(e.what(), "Erro", MsgIcon::Error, MsgButtons::Ok);
+    dialogs_->Message(TextoDoErro(e), "Erro", MsgIcon::Error, MsgButtons::Ok);
   }
   if (!externo) return;
   noModelo_ = false;

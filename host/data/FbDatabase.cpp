@@ -61,13 +61,51 @@ std::vector<unsigned char> Dpb(IUtil* util, Status& st, const std::string& user,
 
 }  // namespace
 
+namespace {
+
+// Whether the engine's status vector holds the error code `code` anywhere in its chain.
+bool HasCode(const intptr_t* v, intptr_t code) {
+  while (*v != isc_arg_end) {
+    const intptr_t kind = *v++;
+    if (kind == isc_arg_cstring) {  // a length and a pointer
+      v += 2;
+      continue;
+    }
+    if (kind == isc_arg_gds && *v == code) return true;
+    ++v;
+  }
+  return false;
+}
+
+// What failed, in the operator's words, from the engine's codes.
+std::string WhatFailed(const intptr_t* errors) {
+  const auto any = [errors](std::initializer_list<intptr_t> codes) {
+    return std::any_of(codes.begin(), codes.end(),
+                       [errors](intptr_t c) { return HasCode(errors, c); });
+  };
+  if (any({isc_string_truncation, isc_arith_except}))
+    return "Um texto ou número não cabe no campo do banco de dados em que seria gravado.";
+  if (any({isc_lock_conflict, isc_deadlock, isc_update_conflict}))
+    return "Outra estação está alterando os mesmos dados.";
+  if (any({isc_network_error, isc_net_read_err, isc_net_write_err, isc_conn_lost, isc_shutdown,
+           isc_att_shutdown}))
+    return "A conexão com o banco de dados foi perdida.";
+  if (any({isc_no_priv}))
+    return "O usuário do banco de dados não tem permissão para esta operação.";
+  return "O banco de dados recusou a operação.";
+}
+
+}  // namespace
+
 void RaiseDatabaseError(const FbException& e) {
   char text[2048];
   Master()->getUtilInterface()->formatStatus(text, sizeof text, e.getStatus());
   const intptr_t* errors = e.getStatus()->getErrors();
   const long gds = errors[0] == isc_arg_gds ? static_cast<long>(errors[1]) : 0;
   const int sqlCode = static_cast<int>(isc_sqlcode(reinterpret_cast<const ISC_STATUS*>(errors)));
-  throw DatabaseError(Cp1252ToUtf8(text), gds, sqlCode);
+  const std::string engine = Cp1252ToUtf8(text);
+  throw DatabaseError(WhatFailed(errors) + "\n\nMensagem do banco de dados: " + engine, gds,
+                      sqlCode, engine);
 }
 
 // ---------------------------------------------------------------------------- Attachment

@@ -53,17 +53,25 @@ class Value {
   Storage v_;
 };
 
-// An error reported by the database engine; what() is the engine's own text.
+// An error of the database: what() says in Portuguese what failed; an error the engine
+// reported carries the engine's own text after it ("Mensagem do banco de dados: ...").
 class DatabaseError : public std::runtime_error {
  public:
-  DatabaseError(const std::string& text, long gdsCode = 0, int sqlCode = 0)
-      : std::runtime_error(text), gdsCode_(gdsCode), sqlCode_(sqlCode) {}
+  DatabaseError(const std::string& text, long gdsCode = 0, int sqlCode = 0,
+                std::string engineText = {})
+      : std::runtime_error(text),
+        gdsCode_(gdsCode),
+        sqlCode_(sqlCode),
+        engineText_(std::move(engineText)) {}
   long GdsCode() const { return gdsCode_; }  // first engine error code, e.g. 335544336
   int SqlCode() const { return sqlCode_; }   // e.g. -913 for a lock conflict
+  // The engine's own text; what() for an error the layer raised itself.
+  std::string EngineText() const { return engineText_.empty() ? what() : engineText_; }
 
  private:
   long gdsCode_;
   int sqlCode_;
+  std::string engineText_;
 };
 
 }  // namespace zv::fb

@@ -34,7 +34,7 @@ bool IsLoginRefusal(const fb::DatabaseError& e) {
 // file alike): the file itself is looked at to tell the operator what is wrong.
 std::string TDMPrincipal::MotivoDaRecusa(const fb::DatabaseError& e,
                                           const std::string& path) const {
-  const std::string motor = std::string("\n\nMensagem do banco de dados: ") + e.what();
+  const std::string motor = "\n\nMensagem do banco de dados: " + e.EngineText();
   switch (e.GdsCode()) {
     case isc_login:
       return "Usuário/Senha de BD incorreto!";
@@ -195,8 +195,8 @@ void TDMPrincipal::PCommitDataBase() {
         std::string("Os dados foram gravados, mas a conexão com o banco de dados caiu logo em "
                     "seguida. O programa volta a conectar na próxima operação.\n\nMensagem do "
                     "banco de dados: ") +
-            e.what(),
-        e.GdsCode(), e.SqlCode());
+            e.EngineText(),
+        e.GdsCode(), e.SqlCode(), e.EngineText());
   }
 }
 
@@ -261,8 +261,8 @@ void TDMPrincipal::Reconecta() {
     ReabreDatasets();
   } catch (const fb::DatabaseError& e) {
     IBDatabase.Detach();
-    throw fb::DatabaseError(ausente + "\n\nMensagem do banco de dados: " + e.what(), e.GdsCode(),
-                            e.SqlCode());
+    throw fb::DatabaseError(ausente + "\n\nMensagem do banco de dados: " + e.EngineText(),
+                            e.GdsCode(), e.SqlCode(), e.EngineText());
   }
 }
 

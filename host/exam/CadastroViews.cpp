@@ -18,9 +18,11 @@
 #include <array>
 
 #include "CadastroCampos.h"
+#include "LimiteTexto.h"
 #include "Protegido.h"
 #include "QtDialogs.h"
 #include "QtFormView.h"
+#include "TamanhosColunas.h"
 #include "UfrmAjuda.h"
 #include "UfrmCadastroMedicos.h"
 #include "UfrmCadastroPacientes.h"
@@ -33,7 +35,7 @@ namespace {
 QLineEdit* Edit(QWidget* pai, const char* nome, int tamanho) {
   auto* e = new QLineEdit(pai);
   e->setObjectName(nome);
-  e->setMaxLength(tamanho);
+  LimitaTexto(e, tamanho);
   return e;
 }
 
@@ -41,7 +43,8 @@ QComboBox* Lista(QWidget* pai, const char* nome, int tamanho) {
   auto* c = new QComboBox(pai);
   c->setObjectName(nome);
   c->setEditable(true);
-  c->lineEdit()->setMaxLength(tamanho);
+  c->lineEdit()->setObjectName(QString(nome) + "Texto");
+  LimitaTexto(c->lineEdit(), tamanho);
   return c;
 }
 
@@ -316,7 +319,7 @@ TfrmNovoPacienteView::TfrmNovoPacienteView(data::TDMPrincipal& dm, NavegadorExam
   linha->addWidget(new QLabel("Nome do Paciente:", this));
   auto* nome = new QLineEdit(this);
   nome->setObjectName("edtNomePac");
-  nome->setMaxLength(50);
+  LimitaTexto(nome, data::TamanhoColuna("PACIENTES", "NOME"));
   linha->addWidget(nome);
   coluna->addLayout(linha);
   coluna->addWidget(new QLabel("Pacientes já cadastrados", this));

@@ -14,9 +14,11 @@
 #include <QRadioButton>
 #include <QStyle>
 
+#include "LimiteTexto.h"
 #include "Protegido.h"
 #include "QtDialogs.h"
 #include "QtFormView.h"
+#include "TamanhosColunas.h"
 #include "TfrmAguarde.h"
 #include "UfrmAjuda.h"
 #include "UfrmNovoExame.h"
@@ -145,6 +147,8 @@ TfrmNovoExameView::TfrmNovoExameView(data::TDMPrincipal& dm, NavegadorExames& na
     auto* obs = new QPlainTextEdit(painel);
     obs->setObjectName(d ? "Memo4" : "Memo2");
     obs->setGeometry(4, 140, painel->width() - 8, 110);
+    LimitaTexto(diag, data::TamanhoColuna("EXAMES", "DIAG"));
+    LimitaTexto(obs, data::TamanhoColuna("EXAMES", "OBSERVACAO"));
   }
   auto* linha = new QFrame(this);
   linha->setObjectName("bvlInferior");

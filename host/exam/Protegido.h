@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <exception>
 
+#include "MensagemErro.h"
 #include "QtDialogs.h"
 
 namespace zv::exam {
@@ -13,7 +14,7 @@ void Protegido(QWidget* janela, F&& handler) {
   try {
     handler();
   } catch (const std::exception& e) {
-    QtDialogs(janela).Message(e.what(), "Erro", MsgIcon::Error, MsgButtons::Ok);
+    QtDialogs(janela).Message(TextoDoErro(e), "Erro", MsgIcon::Error, MsgButtons::Ok);
   }
 }
 

@@ -1,4 +1,5 @@
 #include "CadastroCampos.h"
+#include "TamanhosColunas.h"
 #include "UBArquivosExame.h"
 #include "UfrmConsultaMedicos.h"
 
@@ -31,10 +32,18 @@ void TfrmConsultaMedicos::btnConsultarClick() {
   std::string coluna = "nome";
   for (const auto& c : kCriterios)
     if (view_.Checked(c.controle)) coluna = c.coluna;
-  // The typed text is a bound parameter, matched literally anywhere in the column.
-  auto& q = dm_.Operation("SELECT Codigo,Nome FROM Medicos WHERE Upper(" + coluna +
-                          ") like :Padrao ESCAPE '\\' ORDER BY Nome ASC");
-  q.SetParam("Padrao", "%" + PadraoLike(MaiusculaAcentos(view_.Text("edtPesquisa"))) + "%");
+  // The typed text is a bound parameter, matched literally anywhere in the column; a text
+  // longer than the column finds nothing.
+  const std::string texto = view_.Text("edtPesquisa");
+  const int limite = data::TamanhoColuna("MEDICOS", coluna);
+  if (data::Caracteres(texto) > static_cast<size_t>(limite)) {
+    view_.SetValue("lswResultado", 0);
+    return;
+  }
+  auto& q =
+      dm_.Operation("SELECT Codigo,Nome FROM Medicos WHERE Upper(" + coluna + ") like " +
+                    data::ParametroPadrao("Padrao", limite) + " ESCAPE '\\' ORDER BY Nome ASC");
+  q.SetParam("Padrao", "%" + PadraoLike(MaiusculaAcentos(texto)) + "%");
   q.Open();
   for (; !q.Eof(); q.Next()) {
     const int linha = static_cast<int>(codigos_.size());

@@ -9,6 +9,7 @@
 #include "GravacaoExame.h"
 #include "ModuleLibrary.h"
 #include "NumberFormat.h"
+#include "TamanhosColunas.h"
 #include "UBArquivosExame.h"
 #include "UBCapturaDLL.h"
 #include "UBCapturaOrtoDLL.h"
@@ -325,8 +326,8 @@ static DadosGravacao Dados(FormView& view, const ContextoNovoExame& ctx, int olh
   d.codPaciente = ctx.codPaciente;
   d.medico = view.Text("ComboMedicos");
   d.olho = direito ? "OD" : "OS";
-  d.diagnostico = Corta(view.Text(diag), 240);
-  d.observacoes = Corta(view.Text(obs), 240);
+  d.diagnostico = view.Text(diag);
+  d.observacoes = view.Text(obs);
   view.SetEnabled(diag, false);
   view.SetEnabled(obs, false);
   d.numAneis = ctx.infos.NumAneis;
@@ -335,7 +336,30 @@ static DadosGravacao Dados(FormView& view, const ContextoNovoExame& ctx, int olh
   return d;
 }
 
+// The eye's diagnosis and remarks must fit their columns: a longer text is told and stays in
+// its box for the operator to shorten, and nothing is stored.
+bool TfrmNovoExame::TextosCabem(int olho) {
+  const bool direito = olho == kDireito;
+  const struct {
+    const char* controle;
+    const char* campo;
+    const char* coluna;
+  } memos[] = {{direito ? "Memo3" : "Memo1", "O diagnóstico", "DIAG"},
+               {direito ? "Memo4" : "Memo2", "A observação", "OBSERVACAO"}};
+  for (const auto& m : memos) {
+    const std::string recusa = data::TextoLongoDemais(
+        std::string(m.campo) + (direito ? " do olho direito" : " do olho esquerdo"),
+        view_.Text(m.controle), data::TamanhoColuna("EXAMES", m.coluna));
+    if (!recusa.empty()) {
+      dialogs_.Message(recusa, "Atenção", MsgIcon::Warning);
+      return false;
+    }
+  }
+  return true;
+}
+
 bool TfrmNovoExame::GravaExame(int olho) {
+  if (!TextosCabem(olho)) return false;
   Olho& o = olhos_[olho];
   ctx_.aguarde(true);
   bool gravado = false;
@@ -368,6 +392,7 @@ bool TfrmNovoExame::GravaExame(int olho) {
 }
 
 bool TfrmNovoExame::GravaExameOrto(int olho) {
+  if (!TextosCabem(olho)) return false;
   Olho& o = olhos_[olho];
   ctx_.aguarde(true);
   bool gravado = false;

@@ -1,4 +1,5 @@
 #include "CadastroCampos.h"
+#include "TamanhosColunas.h"
 #include "UBArquivosExame.h"
 #include "UDPacientes.h"
 #include "UfrmNovoPaciente.h"
@@ -28,17 +29,19 @@ void TfrmNovoPaciente::edtNomePacKeyUp() {
 void TfrmNovoPaciente::Busca(const std::string& texto) {
   auto& q = dm_.IBQueryBuscaPac;
   q.Close();
+  linhas_.clear();
+  view_.SetValue("DBGrid1", 0);
+  // A name longer than the column belongs to no patient.
+  const int limite = data::TamanhoColuna("PACIENTES", "NOME");
+  if (data::Caracteres(texto) > static_cast<size_t>(limite)) return;
   if (texto.empty()) {
     q.SetSQL("SELECT Codigo,Nome,Rg,TotalExames FROM Pacientes ORDER BY Nome ASC");
   } else {
-    q.SetSQL(
-        "SELECT Codigo,Nome,Rg,TotalExames FROM Pacientes WHERE Upper(nome) like :Padrao "
-        "ESCAPE '\\' ORDER BY Nome ASC");
+    q.SetSQL("SELECT Codigo,Nome,Rg,TotalExames FROM Pacientes WHERE Upper(nome) like " +
+             data::ParametroPadrao("Padrao", limite) + " ESCAPE '\\' ORDER BY Nome ASC");
     q.SetParam("Padrao", PadraoLike(MaiusculaAcentos(texto)) + "%");
   }
   q.Open();
-  linhas_.clear();
-  view_.SetValue("DBGrid1", 0);
   for (; !q.Eof(); q.Next()) {
     const int linha = static_cast<int>(linhas_.size());
     linhas_.push_back(

@@ -65,6 +65,8 @@ class TfrmNovoExame {
   bool VisualizaMapa(int olho);
   bool GravaExame(int olho);
   bool GravaExameOrto(int olho);
+  // False, after telling the operator, when a memo of the eye is longer than its column.
+  bool TextosCabem(int olho);
 
   int Passo(int olho) const { return olhos_[olho].passo; }
   // Whether step label `linha` (1..4) of an eye is highlighted blue (clickable).

@@ -20,7 +20,7 @@ int32_t DecimalInteger(const std::string& text) {
                                  : std::string_view(text).substr(first, last - first + 1);
   const size_t digits = !t.empty() && (t[0] == '+' || t[0] == '-') ? 1 : 0;
   if (digits == t.size() || t.find_first_not_of("0123456789", digits) != std::string_view::npos)
-    throw ConvertError("'" + text + "' is not a valid integer value");
+    throw ConvertError("'" + text + "' não é um número inteiro válido");
   return StrToInt(t);
 }
 
@@ -28,7 +28,8 @@ int32_t DecimalInteger(const std::string& text) {
 // 0..32 (a damaged file) is refused rather than handed on.
 int32_t RingCount(const std::string& text) {
   const int32_t count = DecimalInteger(text);
-  if (count < 0 || count > 32) throw ConvertError("'" + text + "' is not a ring count (0..32)");
+  if (count < 0 || count > 32)
+    throw ConvertError("'" + text + "' não é um número de anéis (0 a 32)");
   return count;
 }
 

@@ -41,7 +41,7 @@ std::string TextoRaio(int esfera, char separador) {
 ArquivoEsfera LeArquivoEsfera(const std::string& path) {
   std::vector<std::string> linhas = ReadTextLines(path);
   while (!linhas.empty() && Vazia(linhas.back())) linhas.pop_back();
-  if (linhas.empty()) throw ConvertError("\"" + path + "\" holds no sphere radius");
+  if (linhas.empty()) throw ConvertError("\"" + path + "\" não traz o raio da esfera");
   ArquivoEsfera out;
   out.raio = StrToFloat(linhas[0]);
   for (size_t i = 1; i < linhas.size(); ++i) out.aneis.push_back(StrToFloat(linhas[i]));
@@ -55,9 +55,9 @@ Calibracao CalibraEsferas(const std::string& dir, int aneis) {
   // ring against ring.
   for (int s = 0; s < 4; ++s) {
     if (esferas[s].aneis.empty())
-      throw ConvertError("\"" + NomeEsfera(dir, s + 1) + "\" holds no ring");
+      throw ConvertError("\"" + NomeEsfera(dir, s + 1) + "\" não traz nenhum anel");
     if (esferas[s].aneis.size() != esferas[0].aneis.size())
-      throw ConvertError("\"" + NomeEsfera(dir, s + 1) + "\" holds another number of rings");
+      throw ConvertError("\"" + NomeEsfera(dir, s + 1) + "\" traz outro número de anéis");
   }
   std::array<double, 4> raios;
   std::array<std::vector<double>, 4> rho;
@@ -67,7 +67,7 @@ Calibracao CalibraEsferas(const std::string& dir, int aneis) {
   }
   Calibracao out;
   out.coeficientes = FitRingCalibration(raios, rho, aneis);
-  if (out.coeficientes.empty()) throw ConvertError("no ring was fitted");
+  if (out.coeficientes.empty()) throw ConvertError("nenhum anel foi ajustado");
   out.qualidade = AvaliaCalibracao(esferas, out.coeficientes, aneis);
   return out;
 }
@@ -122,6 +122,28 @@ std::string ResumoQualidade(const QualidadeCalibracao& q) {
   } else {
     texto += "Todos os anéis dentro de " + Num(kLimiteResiduoD, "0.00") + " D.";
   }
+  const int fora = q.aneisDoAparelho - static_cast<int>(q.aneis.size());
+  if (fora > 0)
+    texto += " Anéis " + IntToStr(static_cast<int>(q.aneis.size()) + 1) + " a " +
+             IntToStr(q.aneisDoAparelho) + " não calibrados.";
+  return texto;
+}
+
+std::string MensagemCalibracaoGravada(const QualidadeCalibracao& q) {
+  const std::string limite = Num(kLimiteResiduoD, "0.00") + " D";
+  std::string texto = "A calibração foi gravada. Pior anel: " + IntToStr(q.piorAnel) + " (esfera " +
+                      IntToStr(q.piorEsfera) + "), erro de " + Num(q.piorResiduoD, "0.000") +
+                      " D: ";
+  if (q.Alerta()) {
+    std::string fora;
+    for (const QualidadeAnel& anel : q.aneis)
+      if (anel.maiorResiduoD > kLimiteResiduoD)
+        fora += (fora.empty() ? "" : ", ") + IntToStr(anel.anel);
+    texto += "fora do limite de " + limite + " (anéis fora do limite: " + fora +
+             "). Os exames podem sair imprecisos nesses anéis: verifique a limpeza e a posição "
+             "das esferas e refaça a calibração.";
+  } else
+    texto += "dentro do limite de " + limite + ". A calibração pode ser usada.";
   const int fora = q.aneisDoAparelho - static_cast<int>(q.aneis.size());
   if (fora > 0)
     texto += " Anéis " + IntToStr(static_cast<int>(q.aneis.size()) + 1) + " a " +

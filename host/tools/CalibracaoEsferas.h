@@ -71,6 +71,9 @@ QualidadeCalibracao AvaliaCalibracao(const std::array<ArquivoEsfera, 4>& esferas
 
 // The plain-text report kept beside "Coef.txt".
 std::vector<std::string> RelatorioQualidade(const QualidadeCalibracao& q, const DateTime& quando);
+// The one message that ends a saved calibration: that it was saved, its worst ring and
+// whether that ring is within kLimiteResiduoD.
+std::string MensagemCalibracaoGravada(const QualidadeCalibracao& q);
 // One line of the summary shown to the operator (worst ring, warning).
 std::string ResumoQualidade(const QualidadeCalibracao& q);
 

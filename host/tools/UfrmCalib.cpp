@@ -271,10 +271,12 @@ void TfrmCalib::SalvaCalibracao() {
     view_.Close(0);
     return;
   }
-  dialogs_.Message("A Calibração foi realizada com sucesso.", kCaptionInfo, MsgIcon::Information,
-                   MsgButtons::Ok);
-  // The window stays open on the quality of the new calibration; "Fechar" ends it.
+  // One message: saved, and how good; the window stays open on the ring-by-ring quality and
+  // "Fechar" ends it.
   MostraQualidade(calibracao.qualidade, quando);
+  dialogs_.Message(MensagemCalibracaoGravada(calibracao.qualidade), kCaptionInfo,
+                   calibracao.qualidade.Alerta() ? MsgIcon::Warning : MsgIcon::Information,
+                   MsgButtons::Ok);
   view_.SetEnabled("sbtProcEsf", false);
 }
 

@@ -20,8 +20,10 @@ namespace {
 // Clicks "&Cancelar" of the wizard from the GUI thread as soon as the window shows.
 // The click is set before the window's loop ends, so the helper stops posting well before the
 // module removes its application.
-std::thread CancelaQuandoAparecer(std::atomic<bool>& feito) {
-  return std::thread([&feito] {
+// `emPortugues` tells whether the module's own application speaks Portuguese in Qt's
+// standard buttons.
+std::thread CancelaQuandoAparecer(std::atomic<bool>& feito, std::atomic<bool>& emPortugues) {
+  return std::thread([&feito, &emPortugues] {
     for (int tentativa = 0; tentativa < 500 && !feito; ++tentativa) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
       if (feito) break;
@@ -29,7 +31,9 @@ std::thread CancelaQuandoAparecer(std::atomic<bool>& feito) {
       if (!app) continue;
       QMetaObject::invokeMethod(
           app,
-          [&feito] {
+          [&feito, &emPortugues] {
+            emPortugues =
+                QCoreApplication::translate("QPlatformTheme", "&Yes").remove('&') == "Sim";
             for (QWidget* w : QApplication::topLevelWidgets())
               if (w->objectName() == "frmWizard" && w->isVisible() && !feito) {
                 feito = true;
@@ -52,12 +56,13 @@ TEST(ModuloSemAplicacao, EachCallMakesAndRemovesItsOwnApplication) {
   for (int chamada = 0; chamada < 2; ++chamada) {
     zv::MemoryStream lista, selecionados, extra;
     zv::StreamWriteLines(lista.Handle(), {"OOlho Direito - 01/03/2026 10:00:00"});
-    std::atomic<bool> feito = false;
-    std::thread ajudante = CancelaQuandoAparecer(feito);
+    std::atomic<bool> feito = false, emPortugues = false;
+    std::thread ajudante = CancelaQuandoAparecer(feito, emPortugues);
     TInfosZV infos{};
     EXPECT_EQ(wizard(nullptr, lista.Handle(), selecionados.Handle(), extra.Handle(), infos), 0);
     ajudante.join();
     EXPECT_TRUE(feito) << "call " << chamada;
+    EXPECT_TRUE(emPortugues) << "call " << chamada;
     EXPECT_EQ(QCoreApplication::instance(), nullptr);
   }
   dlclose(handle);

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "DetectorImage.h"
+#include "NumberFormat.h"
 #include "PlacidoRenderer.h"
 #include "ProcessingSession.h"
 #include "RingCalibration.h"
@@ -31,7 +32,16 @@ std::vector<double> SimulatedSphereRings(double radiusMm, int rings) {
 void WriteSimulatedCalibration(const std::string& coefFile, int rings) {
   const std::array<double, 4> spheres = {7.73, 8.05, 8.34, 8.91};
   std::array<std::vector<double>, 4> rho;
-  for (int s = 0; s < 4; ++s) rho[s] = SimulatedSphereRings(spheres[s], rings);
+  for (int s = 0; s < 4; ++s) {
+    // The sphere file as the processing module writes it ("1.txt".."4.txt" beside Coef.txt);
+    // the fit uses the numbers as written, like the calibration window.
+    std::vector<std::string> lines{FormatFloat("0.00", spheres[s])};
+    for (double r : SimulatedSphereRings(spheres[s], rings)) {
+      lines.push_back(FormatFloat("0.000", r));
+      rho[s].push_back(StrToFloat(lines.back()));
+    }
+    WriteTextLines(JoinPath(ParentDirectory(coefFile), std::to_string(s + 1) + ".txt"), lines);
+  }
   WriteTextLines(coefFile, CoefLines(FitRingCalibration(spheres, rho, rings), rings));
 }
 

@@ -229,6 +229,47 @@ TEST_F(BrowserFixture, DiagnosisObservationAndConeAreStoredAsTyped) {
   EXPECT_EQ(q.FieldByName("TipoCone").AsString(), "1");
 }
 
+// A text longer than its column is refused with the column's limit and stays in its box; a
+// text of exactly the column's length is stored whole.
+TEST_F(BrowserFixture, ADiagnosisLongerThanItsColumnIsRefusedAndKept) {
+  const int pac = NovoPaciente("Zeca Moura");
+  const int codigo = NovoExame(pac, helena, "OD", "T", kHoje, Hora(9, 0));
+  auto b = Abre();
+  Exame(*b, "OD");
+  const auto guardado = [&](const char* coluna) {
+    auto& q = m.dm->Operation(std::string("SELECT ") + coluna + " FROM Exames WHERE Codigo=:C");
+    q.SetParam("C", codigo);
+    q.Open();
+    const std::string texto = q.FieldByName(coluna).AsString();
+    q.Close();
+    return texto;
+  };
+  for (const auto& [memo, editar, salvar, coluna, campo] :
+       std::vector<std::tuple<std::string, void (TfrmExames::*)(), void (TfrmExames::*)(),
+                              const char*, std::string>>{
+           {"dbDiag", &TfrmExames::SpeedButton2Click, &TfrmExames::SpeedButton1Click, "Diag",
+            "O diagnóstico"},
+           {"dbObs", &TfrmExames::SpeedButton3Click, &TfrmExames::SpeedButton4Click, "Observacao",
+            "A observação"}}) {
+    const std::string longo = std::string(240, 'x') + "é";
+    ((*b).*editar)();
+    view[memo].text = longo;
+    ((*b).*salvar)();
+    EXPECT_EQ(m.dialogs.Texts().back(),
+              campo +
+                  " tem 241 caracteres; o limite é 240. Encurte o texto e grave de novo: nada "
+                  "foi gravado.");
+    EXPECT_EQ(guardado(coluna), "") << memo;
+    EXPECT_EQ(view[memo].text, longo) << "the operator's text stays to be shortened";
+    EXPECT_TRUE(view[memo].enabled) << memo;
+    const std::string cabe = std::string(239, 'x') + "é";
+    view[memo].text = cabe;
+    ((*b).*salvar)();
+    EXPECT_EQ(guardado(coluna), cabe) << memo;
+    EXPECT_FALSE(view[memo].enabled) << memo;
+  }
+}
+
 // ------------------------------------------------------------------------ searching
 
 // Choosing another exam while a diagnosis is typed and not saved asks first: No keeps the exam,
@@ -315,6 +356,44 @@ TEST_F(BrowserFixture, SearchesBindTheTypedTextAndMatchQuotesAndWildcardsLiteral
   for (const auto& caso : casos)
     EXPECT_EQ(codigos(caso.tipo, caso.texto), caso.esperados) << caso.texto;
   EXPECT_EQ(medicos.ContaMedicos(), 2) << "nothing typed ran as a statement";
+}
+
+// A text as long as its column is found; a longer one finds nothing, and no search makes the
+// engine refuse its parameter.
+TEST_F(BrowserFixture, SearchTextsAsLongAsTheirColumnsAreFoundAndLongerOnesFindNothing) {
+  const std::string nome = std::string(49, 'N') + "Á", rg = "123456789012345";
+  const std::string diag = std::string(239, 'd') + "%";
+  const int pac = NovoPaciente(nome, rg);
+  const int exame = NovoExame(pac, helena, "OD", "T", kHoje, Hora(9, 0));
+  exames.AtualizaDiagnostico(exame, diag);
+  exames.AtualizaObservacao(exame, diag);
+  ConsultasNavegador c(*m.dm);
+  struct Caso {
+    TipoBusca tipo;
+    std::string texto;
+    std::vector<int> esperados;
+  };
+  const std::vector<Caso> casos = {
+      {TipoBusca::PrimeiroNome, nome, {pac}},
+      {TipoBusca::PrimeiroNome, nome + "x", {}},
+      {TipoBusca::ParteNome, nome, {pac}},
+      {TipoBusca::ParteNome, "x" + nome, {}},
+      {TipoBusca::RgPaciente, rg, {pac}},
+      {TipoBusca::RgPaciente, rg + "6", {}},
+      {TipoBusca::CodigoPaciente, "123456789012", {}},
+      {TipoBusca::CodigoExame, std::string(5000, '9'), {}},
+      {TipoBusca::Diagnostico, diag, {pac}},
+      {TipoBusca::Diagnostico, diag + "d", {}},
+      {TipoBusca::Observacao, diag, {pac}},
+      {TipoBusca::Observacao, std::string(100000, 'o'), {}},
+  };
+  for (const auto& caso : casos) {
+    std::vector<int> achados;
+    EXPECT_NO_THROW(for (const auto& p
+                         : c.Busca(caso.tipo, caso.texto)) achados.push_back(p.codigo))
+        << static_cast<int>(caso.tipo) << " " << caso.texto.size();
+    EXPECT_EQ(achados, caso.esperados) << static_cast<int>(caso.tipo) << " " << caso.texto.size();
+  }
 }
 
 TEST_F(BrowserFixture, SearchPanelMovesToThePatientFound) {
@@ -788,15 +867,55 @@ TEST_F(BrowserFixture, ExportCutsLongLinesScramblesAndDecodesBack) {
   EXPECT_THAT(csv, HasSubstr("coef,2," + longa + "\r\n")) << "the open export keeps it whole";
 }
 
-TEST_F(BrowserFixture, ExportWithAMissingCalibrationFileWritesNothing) {
+// A fresh installation has the calibration's coefficients but may lack the sphere files they
+// were fitted from: the export goes on without them and says so.  Without Coef.txt nothing is
+// written and the operator reads why.  A name typed with its extension keeps just one.
+TEST_F(BrowserFixture, ExportNeedsCoefTxtButNotTheSphereFilesAndKeepsATypedExtension) {
   const int pac = NovoPaciente("Zeca Moura");
   NovoExame(pac, helena, "OD", "T", kHoje, Hora(9, 0));
+  WriteFileAtomic(root / "Calibração/Coef.txt", "1.5\r\n0.025\r\n");
   auto b = Abre();
   Exame(*b, "OD");
-  m.dialogs.fileAnswers = {root / "saida"};
+  m.dialogs.fileAnswers = {root / "saida.exp"};
   b->tbExportadorClick();
-  EXPECT_THAT(m.dialogs.Texts().back(), HasSubstr("1.txt"));
-  EXPECT_FALSE(std::filesystem::exists(root / "saida.exp"));
+  EXPECT_EQ(m.dialogs.Texts().back(),
+            "Arquivo exportado com sucesso.\nAs medidas das esferas da calibração não foram "
+            "encontradas; o arquivo leva os coeficientes da calibração (Coef.txt) sem elas.");
+  EXPECT_FALSE(std::filesystem::exists(root / "saida.exp.exp"));
+  const auto linhas = LeExp(root / "saida.exp");
+  ASSERT_GE(linhas.size(), 7u);
+  EXPECT_THAT(std::vector<std::string>(linhas.end() - 7, linhas.end()),
+              ElementsAre("#", "#", "#", "#", "#", "1.5", "0.025"))
+      << "four empty sphere sections, then Coef.txt";
+
+  m.dialogs.fileAnswers = {root / "aberto.CSV"};
+  b->tbExportadorAbertoClick();
+  EXPECT_TRUE(std::filesystem::exists(root / "aberto.CSV"));
+  EXPECT_FALSE(std::filesystem::exists(root / "aberto.CSV.csv"));
+
+  std::filesystem::remove(root / "Calibração/Coef.txt");
+  m.dialogs.fileAnswers = {root / "sem-coef"};
+  b->tbExportadorClick();
+  const std::string erro = m.dialogs.Texts().back();
+  EXPECT_EQ(erro.rfind("Erro ao exportar o exame.\nNão foi possível abrir \"", 0), 0u) << erro;
+  EXPECT_THAT(erro, HasSubstr("Coef.txt\": "));
+  EXPECT_FALSE(std::filesystem::exists(root / "sem-coef.exp"));
+}
+
+// Cells a spreadsheet would run as formulas start with an apostrophe; numbers stay numbers.
+TEST(ExportaCsv, CellsThatWouldRunAsFormulasStartWithAnApostrophe) {
+  std::vector<std::string> lista = {
+      "=HYPERLINK(\"http://x\")", "+A1+1", "-2+3", "@SUM(A1)", "\tTab", "\rCR", "Dr. = Ok"};
+  lista.insert(lista.end(), {"#", "-1.25 +3 42 0,5 -x =1"});
+  const std::string csv = MontaCsv(lista);
+  EXPECT_THAT(csv, HasSubstr("cabecalho,nome_paciente,\"'=HYPERLINK(\"\"http://x\"\")\"\r\n"));
+  EXPECT_THAT(csv, HasSubstr("cabecalho,codigo_paciente,'+A1+1\r\n"));
+  EXPECT_THAT(csv, HasSubstr("cabecalho,rg,'-2+3\r\n"));
+  EXPECT_THAT(csv, HasSubstr("cabecalho,olho,'@SUM(A1)\r\n"));
+  EXPECT_THAT(csv, HasSubstr("cabecalho,data,'\tTab\r\n"));
+  EXPECT_THAT(csv, HasSubstr("cabecalho,hora,\"'\rCR\"\r\n"));
+  EXPECT_THAT(csv, HasSubstr("cabecalho,medico,Dr. = Ok\r\n"));
+  EXPECT_THAT(csv, HasSubstr("d,1,-1.25,+3,42,\"0,5\",'-x,'=1\r\n"));
 }
 
 // ---------------------------------------------------------------------------- examples

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "SqlText.h"
+#include "TamanhosColunas.h"
 #include "TestDatabase.h"
 #include "TextFile.h"
 #include "UDMedicos.h"
@@ -113,6 +114,8 @@ TEST(Dataset, StatementErrorsCarryTheEngineText) {
     m.dm->Operation("SELECT Nome FROM Nenhuma").Open();
     FAIL() << "no error";
   } catch (const fb::DatabaseError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("O banco de dados recusou a operação.\n\n", 0), 0u)
+        << e.what();
     EXPECT_NE(std::string(e.what()).find("NENHUMA"), std::string::npos) << e.what();
     EXPECT_NE(std::string(e.what()).find("Table unknown"), std::string::npos) << e.what();
   }
@@ -158,7 +161,15 @@ TEST(Dataset, TextLongerThanItsColumnIsRefusedAndNothingIsStored) {
     pacientes.InserePaciente({.nome = std::string(51, 'x')}, DateTime{2020, 1, 2}, 0);
     FAIL() << "no error";
   } catch (const fb::DatabaseError& e) {
-    EXPECT_NE(std::string(e.what()).find("truncation"), std::string::npos) << e.what();
+    // What failed, in Portuguese, then the engine's own text.
+    const std::string texto = e.what();
+    EXPECT_EQ(texto.rfind("Um texto ou número não cabe no campo do banco de dados em que seria "
+                          "gravado.\n\nMensagem do banco de dados: ",
+                          0),
+              0u)
+        << texto;
+    EXPECT_NE(texto.find("truncation"), std::string::npos) << texto;
+    EXPECT_NE(e.EngineText().find("truncation"), std::string::npos) << e.EngineText();
   }
   EXPECT_THROW(pacientes.AtualizaPaciente(codigo, {.nome = "Novo", .estado = "SPX"}),
                fb::DatabaseError);
@@ -168,6 +179,35 @@ TEST(Dataset, TextLongerThanItsColumnIsRefusedAndNothingIsStored) {
   // Exactly the column's length is fine.
   pacientes.InserePaciente({.nome = std::string(50, 'y')}, DateTime{2020, 1, 2}, 0);
   EXPECT_EQ(pacientes.ContaPacientes(), 2);
+}
+
+}  // namespace
+}  // namespace zv::data
+
+namespace zv::data {
+namespace {
+
+using test::ConnectedModule;
+
+// The lengths the boxes and searches use are those the engine gives the columns it created.
+TEST(TamanhosColunas, EveryTextColumnHasTheLengthTheEngineGaveIt) {
+  ConnectedModule m;
+  auto& q = m.dm->Operation(
+      "SELECT TRIM(r.RDB$RELATION_NAME) AS TABELA, TRIM(r.RDB$FIELD_NAME) AS COLUNA, "
+      "f.RDB$CHARACTER_LENGTH AS TAMANHO FROM RDB$RELATION_FIELDS r JOIN RDB$FIELDS f ON "
+      "f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE JOIN RDB$RELATIONS t ON t.RDB$RELATION_NAME = "
+      "r.RDB$RELATION_NAME WHERE COALESCE(t.RDB$SYSTEM_FLAG, 0) = 0 AND f.RDB$FIELD_TYPE = 37");
+  q.Open();
+  int colunas = 0;
+  for (; !q.Eof(); q.Next(), ++colunas)
+    EXPECT_EQ(TamanhoColuna(q.FieldByName("TABELA").AsString(), q.FieldByName("COLUNA").AsString()),
+              q.FieldByName("TAMANHO").AsInteger())
+        << q.FieldByName("TABELA").AsString() << "." << q.FieldByName("COLUNA").AsString();
+  q.Close();
+  EXPECT_GT(colunas, 40);
+  EXPECT_EQ(TamanhoColuna("exames", "diag"), 240);
+  EXPECT_EQ(TamanhoColuna("EXAMES", "DATA"), 0) << "not text";
+  EXPECT_EQ(TamanhoColuna("NENHUMA", "DIAG"), 0);
 }
 
 }  // namespace

@@ -191,6 +191,46 @@ TEST_F(NovoExameTest, EyesKeepTheirOwnDataThroughMapAndSave) {
   EXPECT_EQ(navegador.chamadas, (std::vector<std::string>{"recarrega", std::to_string(paciente) + " | Dra. Inês"}));
 }
 
+// A diagnosis or remark longer than its column is not cut: the save is refused with the
+// limit, nothing is stored, the text stays; at the column's length it is stored whole.
+TEST_F(NovoExameTest, ATextLongerThanItsColumnIsRefusedNotCut) {
+  for (bool orto : {false, true}) {
+    for (const char* memo : {"Memo3", "Memo4"}) {
+      Abre(orto);
+      dialogs.shown.clear();
+      view["Memo3"].enabled = view["Memo4"].enabled = true;  // as in a new window
+      for (int passo = 1; passo <= 3; ++passo) form->sbtExecutarDClick();
+      ASSERT_EQ(form->Passo(D), 4);
+      const std::string longo = std::string(240, 'x') + "ç";
+      view[memo].text = longo;
+      form->sbtExecutarDClick();
+      const std::string campo = memo == std::string("Memo3") ? "O diagnóstico" : "A observação";
+      ASSERT_EQ(dialogs.Texts(), std::vector<std::string>{
+                                     campo + " do olho direito tem 241 caracteres; o limite é 240. "
+                                             "Encurte o texto e grave de novo: nada foi gravado."});
+      EXPECT_EQ(form->Passo(D), 4);
+      EXPECT_EQ(Conta("SELECT COUNT(*) FROM Exames"), 0);
+      EXPECT_EQ(view[memo].text, longo);
+      EXPECT_TRUE(view[memo].enabled);
+
+      const std::string cabe = std::string(239, 'x') + "ç";
+      view[memo].text = cabe;
+      form->sbtExecutarDClick();
+      EXPECT_EQ(form->Passo(D), 5) << orto << memo;
+      auto& q = db.dm->Operation("SELECT Diag, Observacao FROM Exames");
+      q.Open();
+      EXPECT_EQ(q.FieldByName(memo == std::string("Memo3") ? "Diag" : "Observacao").AsString(),
+                cabe);
+      q.Close();
+      db.dm->Operation("DELETE FROM ExamesOrto").ExecSQL();
+      db.dm->Operation("DELETE FROM Arquivos").ExecSQL();
+      db.dm->Operation("DELETE FROM Exames").ExecSQL();
+      db.dm->PCommitDataBase();
+      view[memo].text.clear();
+    }
+  }
+}
+
 TEST_F(NovoExameTest, FailedStepsStayWhereTheyWere) {
   Abre(false);
   setenv("ZV_REC_CANCEL", "1", 1);

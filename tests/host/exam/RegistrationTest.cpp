@@ -7,9 +7,11 @@
 #include <QTest>
 #include <QWidget>
 
+#include "CadastroCampos.h"
 #include "FakeFormView.h"
 #include "JanelaModulo.h"
 #include "ScriptedDialogs.h"
+#include "TamanhosColunas.h"
 #include "TestDatabase.h"
 #include "UDExames.h"
 #include "UDMedicos.h"
@@ -200,11 +202,15 @@ TEST_F(DoctorsForm, SearchFindsTheTextAnywhereAndTakesItLiterally) {
     const char* texto;
     std::vector<std::string> nomes;
   };
+  const std::string longo(51, 'e');
   for (const Caso& c : std::vector<Caso>{{"rbtCPF", "123", {"Alfa", "Zeta"}},
                                          {"rbtNome", "'bri", {"O'Brien"}},
                                          {"rbtNome", "ET", {"Beta", "Zeta"}},
                                          {"rbtCRM", "0%", {"O'Brien"}},
-                                         {"rbtCRM", "5_", {}}}) {
+                                         {"rbtCRM", "5_", {}},
+                                         // Longer than the column: nothing, and no error.
+                                         {"rbtCPF", "123456789012", {}},
+                                         {"rbtNome", longo.c_str(), {}}}) {
     for (const char* r : {"rbtNome", "rbtRG", "rbtCPF", "rbtCRM"}) sv[r].checked = false;
     sv[c.criterio].checked = true;
     sv["edtPesquisa"].text = c.texto;
@@ -286,6 +292,27 @@ TEST_F(PatientDialog, SearchAsYouTypeListsNamesBeginningWithTheText) {
   EXPECT_EQ(Nomes().size(), 7u);
   d->DBGrid1CellClick(0);
   EXPECT_EQ(view["edtNomePac"].text, "Ana");
+}
+
+// A name as long as its column is found by the whole name; a longer one finds nothing.
+TEST_F(PatientDialog, ANameAsLongAsItsColumnIsFoundAndALongerOneFindsNothing) {
+  const std::string nome = std::string(49, 'L') + "Ã";
+  NovoPacienteDireto(*db.dm, nome);
+  auto d = Abre(false);
+  view["edtNomePac"].text = nome;
+  d->edtNomePacKeyUp();
+  EXPECT_EQ(Nomes(), std::vector<std::string>{nome});
+  view["edtNomePac"].text = nome + "x";
+  d->edtNomePacKeyUp();
+  EXPECT_TRUE(Nomes().empty());
+}
+
+// Every box of the registration forms holds what its column holds.
+TEST(CamposCadastro, EveryBoxHasItsColumnsLength) {
+  for (const auto& [tabela, campos] :
+       {std::pair{"PACIENTES", &kCamposPaciente}, std::pair{"MEDICOS", &kCamposMedico}})
+    for (const CampoCadastro& c : *campos)
+      EXPECT_EQ(c.tamanho, data::TamanhoColuna(tabela, c.coluna)) << tabela << "." << c.coluna;
 }
 
 TEST_F(PatientDialog, ContinuarWithAnExistingNameRegistersNothing) {

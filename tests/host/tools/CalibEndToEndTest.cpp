@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QPushButton>
+#include <cstdio>
 
 #include "CalibFixture.h"
 #include "JanelaModulo.h"
@@ -49,7 +50,10 @@ TEST(CalibracaoPontaAPonta, CalibratedOnTheRenderedSpheresVessikReadsA78mmSphere
   std::string mensagem;
   test::QuandoMensagem(mensagem);
   Clica(&janela, "sbtProcEsf");
-  ASSERT_EQ(mensagem, "A Calibração foi realizada com sucesso.");
+  // One message: saved, with the worst ring and whether it is within the limit.
+  ASSERT_EQ(mensagem.rfind("A calibração foi gravada. Pior anel: ", 0), 0u) << mensagem;
+  EXPECT_NE(mensagem.find(" limite de 0.05 D"), std::string::npos) << mensagem;
+  std::printf("%s\n", mensagem.c_str());
   const std::string coef = inst.Calib("Coef.txt");
   ASSERT_EQ(ReadTextLines(coef).size(), 64u);
 

@@ -243,7 +243,14 @@ TEST_F(Calib, ModuleErrorsCancelledCaptureAndRefusedSpheresLeaveTheSphereNotDone
 TEST_F(Calib16, SavingFitsTheRingsWrites32LinesAndRecordsTheTime) {
   ProcessaAs4();
   model.sbtProcEsfClick();
-  ASSERT_EQ(dialogs.Texts(), std::vector<std::string>{"A Calibração foi realizada com sucesso."});
+  // One message says the calibration was saved and how good it is.
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].text.rfind("A calibração foi gravada. Pior anel: ", 0), 0u)
+      << dialogs.shown[0].text;
+  EXPECT_NE(dialogs.shown[0].text.find("dentro do limite de 0.05 D. A calibração pode ser usada."),
+            std::string::npos)
+      << dialogs.shown[0].text;
+  EXPECT_EQ(dialogs.shown[0].text.find("refaça"), std::string::npos) << dialogs.shown[0].text;
   EXPECT_EQ(dialogs.shown[0].caption, "Informação");
   EXPECT_EQ(dialogs.shown[0].icon, MsgIcon::Information);
   const auto linhas = ReadTextLines(inst.Calib("Coef.txt"));
@@ -277,6 +284,15 @@ TEST_F(Calib1, ARingOffItsLineIsReportedAsTheWorstWithAWarning) {
   };
   ProcessaAs4();
   model.sbtProcEsfClick();
+  // The one message tells the calibration was saved but that its worst ring is off.
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  const std::string mensagem = dialogs.shown[0].text;
+  EXPECT_EQ(mensagem.rfind("A calibração foi gravada. Pior anel: 7 (esfera 3), erro de 0.", 0), 0u)
+      << mensagem;
+  EXPECT_NE(mensagem.find("fora do limite de 0.05 D (anéis fora do limite: 7)"), std::string::npos)
+      << mensagem;
+  EXPECT_EQ(mensagem.find("sucesso"), std::string::npos) << mensagem;
+  EXPECT_EQ(dialogs.shown[0].icon, MsgIcon::Warning);
   const std::string resumo = view["lblQualidade"].text;
   EXPECT_NE(resumo.find("Pior anel: 7 (esfera 3"), std::string::npos) << resumo;
   EXPECT_NE(resumo.find("Atenção"), std::string::npos) << resumo;
@@ -315,7 +331,8 @@ TEST_F(CalibVirgula, TheRadiusTextAndTheFilesFollowTheDecimalSeparator) {
   EXPECT_EQ(modulos.chamadas[3], "ProcessaEsfera 7,73");
   EXPECT_EQ(ReadTextLines(inst.Calib("4.txt")).front(), "8,91");
   model.sbtProcEsfClick();
-  ASSERT_EQ(dialogs.Texts(), std::vector<std::string>{"A Calibração foi realizada com sucesso."});
+  ASSERT_EQ(dialogs.Texts().size(), 1u);
+  EXPECT_EQ(dialogs.Texts()[0].rfind("A calibração foi gravada.", 0), 0u) << dialogs.Texts()[0];
   const auto linhas = ReadTextLines(inst.Calib("Coef.txt"));
   EXPECT_NE(linhas[1].find(','), std::string::npos) << linhas[1];
   EXPECT_NEAR(StrToFloat(linhas[1]), test::LinhaB(1), 1e-9);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -11,7 +12,10 @@
 #include <numeric>
 #include <vector>
 
+#include "ExportaExame.h"
 #include "GravacaoExame.h"
+#include "NumberFormat.h"
+#include "RingCalibration.h"
 #include "ScriptedDialogs.h"
 #include "Streams.h"
 #include "TestDatabase.h"
@@ -172,6 +176,34 @@ TEST_F(DemoClinic, OrthokeratologyFollowUpFlattensNightByNight) {
     }
     EXPECT_GT(orto[i].raio, orto[i - 1].raio + 0.05) << i;
     EXPECT_LT(orto[i].sag, orto[i - 1].sag) << i;
+  }
+}
+
+// The demo's calibration comes with the four sphere files it was fitted from, so an exam
+// exports with everything the export carries.
+TEST_F(DemoClinic, TheCalibrationHasItsSphereFilesAndEveryExamExports) {
+  const std::string calibracao = std::string(inst.records.Paths.DirRaiz) + "/Calibração";
+  const std::array<double, 4> raios = {7.73, 8.05, 8.34, 8.91};
+  std::array<std::vector<double>, 4> rho;
+  for (int s = 0; s < 4; ++s) {
+    const auto linhas = ReadTextLines(JoinPath(calibracao, std::to_string(s + 1) + ".txt"));
+    ASSERT_EQ(linhas.size(), 33u) << s + 1;
+    EXPECT_EQ(StrToFloat(linhas[0]), raios[s]);
+    for (size_t j = 1; j < linhas.size(); ++j) rho[s].push_back(StrToFloat(linhas[j]));
+  }
+  EXPECT_EQ(ReadTextLines(JoinPath(calibracao, "Coef.txt")),
+            CoefLines(FitRingCalibration(raios, rho, 32), 32))
+      << "Coef.txt is the fit of these four files";
+
+  for (const Exame& e : inst.Exames()) {
+    browser::DadosExportacao d;
+    d.arquivoD = CaminhoArquivoExame(inst.records.Paths.DirExames, e.paciente, e.codigo, 'd');
+    d.arquivoM = CaminhoArquivoExame(inst.records.Paths.DirExames, e.paciente, e.codigo, 'm');
+    d.arquivoA = CaminhoArquivoExame(inst.records.Paths.DirExames, e.paciente, e.codigo, 'a');
+    d.dirCalibracao = calibracao;
+    std::vector<std::string> ausentes;
+    EXPECT_NO_THROW(browser::MontaListaExportacao(d, &ausentes)) << e.codigo;
+    EXPECT_TRUE(ausentes.empty()) << e.codigo;
   }
 }
 
