@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "Elevacao.h"
+#include "InfoMapaModulo.h"
 #include "ModuleApplication.h"
 #include "Streams.h"
 #include "TfrmAberrometria.h"
@@ -89,14 +90,6 @@ static_assert(std::is_same_v<decltype(&ProcessaAberrometria), TProcessaAberromet
 // The module's lines for the host's scan: description, kind "1" (a map opened on one exam,
 // which gives it a button on the browser's map toolbar), "1", version.
 WENDEL_EXPORT void InfoMapa(TZVStream* Saida) {
-  if (!Saida) return;
-  try {
-    Saida->Seek(Saida->context, 0, ZV_SEEK_END);
-    zv::StreamWriteLines(Saida,
-                         {"Aberrometria corneana", "1", "1",
-                          ZV_TEXTO(ZV_VERSION_MAJOR) "." ZV_TEXTO(ZV_VERSION_MINOR) "." ZV_TEXTO(
-                              ZV_VERSION_PATCH) "." ZV_TEXTO(ZV_VERSION_BUILD)});
-  } catch (...) {
-  }
+  zv::EscreveInfoMapaUmExame(Saida, "Aberrometria corneana");
 }
 static_assert(std::is_same_v<decltype(&InfoMapa), TInfoMapa>);

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <type_traits>
 
+#include "InfoMapaModulo.h"
 #include "ModuleApplication.h"
 #include "Streams.h"
 #include "TfrmLente.h"
@@ -60,14 +61,6 @@ static_assert(std::is_same_v<decltype(&ProcessaLente), TProcessaLente>);
 // The module's lines for the host's scan: description, kind "1" (a map opened on one exam,
 // which gives it a button on the browser's map toolbar), "1", version.
 BEXLEY_EXPORT void InfoMapa(TZVStream* Saida) {
-  if (!Saida) return;
-  try {
-    Saida->Seek(Saida->context, 0, ZV_SEEK_END);
-    zv::StreamWriteLines(Saida,
-                         {"Adaptação de lente de contato", "1", "1",
-                          ZV_TEXTO(ZV_VERSION_MAJOR) "." ZV_TEXTO(ZV_VERSION_MINOR) "." ZV_TEXTO(
-                              ZV_VERSION_PATCH) "." ZV_TEXTO(ZV_VERSION_BUILD)});
-  } catch (...) {
-  }
+  zv::EscreveInfoMapaUmExame(Saida, "Adaptação de lente de contato");
 }
 static_assert(std::is_same_v<decltype(&InfoMapa), TInfoMapa>);

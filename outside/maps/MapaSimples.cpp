@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "ImagemStream.h"
+#include "InfoMapaModulo.h"
 #include "ModuleApplication.h"
 #include "ModuloMapa.h"
 #include "PinturaMapa.h"
@@ -122,15 +123,7 @@ MAPA_EXPORT int32_t Visualizar(void* Handle, TZVStream* Bitmap, void*, int32_t, 
 }
 
 MAPA_EXPORT void InfoMapa(TZVStream* Saida) {
-  if (!Saida) return;
-  try {
-    Saida->Seek(Saida->context, 0, ZV_SEEK_END);
-    zv::StreamWriteLines(Saida,
-                         {kPerfil.descricao, "1", "1",
-                          ZV_TEXTO(ZV_VERSION_MAJOR) "." ZV_TEXTO(ZV_VERSION_MINOR) "." ZV_TEXTO(
-                              ZV_VERSION_PATCH) "." ZV_TEXTO(ZV_VERSION_BUILD)});
-  } catch (...) {
-  }
+  zv::EscreveInfoMapaUmExame(Saida, kPerfil.descricao);
 }
 
 static_assert(std::is_same_v<decltype(&ProcessaMapa), TProcessaMapa>);
