@@ -190,12 +190,12 @@ void TfrmBackup::sbtFecharClick() {
 
 // Every unmarked exam with at least one of its files, in query order, each once.  An exam
 // without any file stays as it is (another workstation may be saving it, or its directory may
-// be out of reach) and is only logged.  The walk stops at the last exam there was when it
+// be out of reach) and is only logged.  The walk stops at the last code given out when it
 // began, so exams saved meanwhile wait for the next backup instead of prolonging this one.
 TfrmBackup::Lista TfrmBackup::ListaExames(std::vector<std::string>& log) {
   data::TDExames exames(ctx_.dm);
   const std::string dir = Texto(ctx_.records.Paths.DirExames);
-  const int ultimo = MaiorCodigo("Exames");
+  const int ultimo = exames.IndiceExames();
   Lista lista;
   std::set<int> vistos;
   exames.AbreCursor();
@@ -221,7 +221,7 @@ TfrmBackup::Lista TfrmBackup::ListaExames(std::vector<std::string>& log) {
 TfrmBackup::Lista TfrmBackup::ListaLaudos(std::vector<std::string>& log) {
   data::TDLaudos laudos(ctx_.dm);
   const std::string dir = Texto(ctx_.records.Paths.DirLaudos);
-  const int ultimo = MaiorCodigo("Laudos");
+  const int ultimo = laudos.IndiceLaudos();
   Lista lista;
   std::set<int> vistos;
   laudos.AbreCursor();
@@ -238,15 +238,6 @@ TfrmBackup::Lista TfrmBackup::ListaLaudos(std::vector<std::string>& log) {
   }
   laudos.FechaCursor();
   return lista;
-}
-
-int TfrmBackup::MaiorCodigo(const char* tabela) {
-  ctx_.dm.PCommitDataBase();  // a fresh view: rows committed until now count
-  auto& q = ctx_.dm.Operation(std::string("SELECT MAX(Codigo) FROM ") + tabela);
-  q.Open();
-  const int n = q.Eof() ? 0 : static_cast<int>(q.FieldByName("MAX").AsInteger());
-  q.Close();
-  return n;
 }
 
 std::string TfrmBackup::CaminhoLog(const char* arquivo) const {

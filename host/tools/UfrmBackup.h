@@ -71,7 +71,6 @@ class TfrmBackup {
   bool PastasAcessiveis();
   Lista ListaExames(std::vector<std::string>& log);
   Lista ListaLaudos(std::vector<std::string>& log);
-  int MaiorCodigo(const char* tabela);
   std::string CaminhoLog(const char* arquivo) const;
   void GravaLog(const std::vector<std::string>& log, const char* arquivo);
   int MarcaItens(const Lista& exames, const std::vector<std::string>& marcasExames,
