@@ -106,6 +106,13 @@ void CentreRefinement(benchmark::State& state) {
   for (auto _ : state) s->RefinaCentro(*Shared().image[1], 320, 240);
 }
 
+// The search for the rings' centre that precedes the centroid passes (its cost does not depend
+// on where the cornea is in the picture).
+void CentreSearch(benchmark::State& state) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(vessik::LocalizaCentroDosAneis(*Shared().image[1], 320, 240));
+}
+
 void CleanUp(benchmark::State& state) {
   auto s = NewSession(Rings(state.range(0)));
   s->ProcessaAneis(*Shared().image[state.range(0)], 320, 240, ScanStart(s->NumAneis()));
@@ -129,6 +136,7 @@ BENCHMARK(ChainDirect)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(DetectionFast)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(DetectionDirect)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(CentreRefinement)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CentreSearch)->Unit(benchmark::kMillisecond);
 BENCHMARK(CleanUp)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Finishing)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

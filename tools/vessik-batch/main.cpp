@@ -1,11 +1,13 @@
 // vessik-batch: runs on one to four captured BMP images exactly the automatic processing of the
-// review window (centre refined three times around (320, 240), detection from the scan start of
-// slider position 2, clean-up, finishing with the given coefficient file) and writes the
-// module's results into a directory:
+// review window (the rings' centre searched from (320, 240) and refined, detection from the scan
+// start of slider position 2, clean-up, finishing with the given coefficient file) and writes
+// the module's results into a directory:
 //   TabelaPixels.txt, TabelaDioptrias.txt  1440 lines of N + 1 values "00.00 "
 //   ValoresOrto.txt                        16 lines: SAG, DIV, R0, 0 per image
 //   IndicesConf.txt                        the four confidence indices, one per line
-// Images not given stay all zero.  Nothing is written unless every image was processed.
+// Images not given stay all zero.  Nothing is written unless every image was processed and its
+// detection passed the check of the rings found (a table that fails it is not returned as a
+// measurement: exit status 1 and the reason).
 #include <QImage>
 #include <cstdio>
 #include <exception>
@@ -68,6 +70,10 @@ int main(int argc, char** argv) {
       const ImagemRGB image = LoadImage(path);
       session->SelecionaImagem(static_cast<int>(i) + 1);
       session->ProcessaAneis(image, 320, 240, inicio);
+      const VerificacaoDeteccao& verificacao = session->Verificacoes[i];
+      if (verificacao.indice < kIndiceDeteccaoMinimo)
+        throw Failure{path + ": the rings were not detected reliably (" + verificacao.motivo +
+                      "; detection index " + zv::FormatFloat("0.0", verificacao.indice) + " %)"};
       ResultadoFinalizacao result;
       try {
         result = session->FinalizaImagem();

@@ -1,6 +1,7 @@
 #include "ProcessingSession.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Dialogs.h"
 #include "LimpezaAneis.h"
@@ -8,6 +9,13 @@
 #include "TextFile.h"
 
 namespace vessik {
+
+namespace {
+
+// Pixels the centroid passes may move the centre away from the reflex they started on.
+constexpr double kDesvioMaximoRefino = 1.5;
+
+}  // namespace
 
 ProcessingSession::ProcessingSession(int numAneis, double fatorCorrecao, std::string dirCalibracao,
                                      zv::Dialogs& dialogs)
@@ -53,11 +61,24 @@ void ProcessingSession::ContaAneis() {
 
 void ProcessingSession::ProcessaAneis(const FonteImagem& img, double x, double y, int inicio,
                                       Correlacao modo) {
-  RefinaCentro(img, x, y);
+  const PontoCentro partida = LocalizaCentroDosAneis(img, x, y);
+  RefinaCentro(img, partida.x, partida.y);
+  // The centroid passes weigh every bright pixel of their 15 x 15 square: where a steep cone
+  // brings the first ring within it they leave the reflex for the ring, and the reflex itself
+  // is the better centre.
+  centroNoReflexo_ = partida.reflexo;
+  if (partida.reflexo && std::hypot(xc - partida.x, yc - partida.y) > kDesvioMaximoRefino)
+    xc = partida.x, yc = partida.y;
   Detecta(img, inicio, modo);
   LimpaAposDeteccao();
   ContaAneis();
-  ConfImagem[imagemAtual_ - 1] = IndiceConfianca(xc, yc, fatorCorrecao_);
+  AvaliaConfianca();
+}
+
+void ProcessingSession::AvaliaConfianca() {
+  const int i = imagemAtual_ - 1;
+  Verificacoes[i] = VerificaDeteccao(bruta, trabalho, numAneis_, centroNoReflexo_);
+  ConfImagem[i] = std::min(IndiceConfianca(xc, yc, fatorCorrecao_), Verificacoes[i].indice);
 }
 
 std::vector<double> ProcessingSession::RaiosMedios() const {

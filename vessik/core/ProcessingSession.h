@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CentroAneis.h"
 #include "Conversao.h"
 #include "Deteccao.h"
 #include "FonteImagem.h"
@@ -53,10 +54,14 @@ class ProcessingSession {
   // Ring counts as the drawing of the rings recomputes them: rings with 0 < radius <= 300.
   // The review window calls it whenever it draws the rings.
   void ContaAneis();
-  // Processing of the image clicked at (x, y): centre, detection, clean-up, counts and the
-  // confidence index of the current image.
+  // Processing of the image clicked at (x, y): the rings' centre searched from there and
+  // refined, detection, clean-up, counts and the confidence index of the current image.
   void ProcessaAneis(const FonteImagem& img, double x, double y, int inicio,
                      Correlacao modo = Correlacao::Rapida);
+  // Confidence of the current image from the centre and the tables as they stand: the lower of
+  // the alignment index and the detection check's index, so a table that fails the check never
+  // passes as trustworthy however well the eye was aligned.
+  void AvaliaConfianca();
 
   // Mean radius in pixels of rings 1..NumAneis over the 360 rows of the working table (the
   // figure a calibration on reference spheres fits).
@@ -78,6 +83,7 @@ class ProcessingSession {
   // Elements 0..3 for images 1..4, element 4 for the mean over the four images.
   std::array<double, kImagens + 1> ValoresSAG{}, ValoresDIV{}, ValoresR0{};
   std::array<double, kImagens> ConfImagem{};
+  std::array<VerificacaoDeteccao, kImagens> Verificacoes{};
 
  private:
   int numAneis_;
@@ -85,6 +91,7 @@ class ProcessingSession {
   std::string arquivoCoef_;
   zv::Dialogs& dialogs_;
   int imagemAtual_ = 1;
+  bool centroNoReflexo_ = false;  // the last processing's centre is the fixation reflex
   std::unique_ptr<Matriz_real> imagem_;
 };
 

@@ -5,6 +5,7 @@
 #pragma once
 #include <QImage>
 #include <cstdint>
+#include <string>
 
 #include "UfrmDadosOrto.h"
 
@@ -18,8 +19,12 @@ class RingProcessing {
   // `rings` ring edges with scan start `scanStart` and runs the clean-up after a detection.
   virtual void ProcessImage(int index, const QImage& image, int x, int y, int rings,
                             uint8_t scanStart) = 0;
-  // Confidence index (percent) of the current centre.
+  // Confidence index (percent) of the current image: its centre's alignment and the check of
+  // the rings detected.
   virtual double ConfidenceIndex() const = 0;
+  // Why the detection of the current image is not to be trusted, in Portuguese; empty when it
+  // passed its check.
+  virtual std::string DetectionProblem() const { return {}; }
   virtual double CentreX() const = 0;
   virtual double CentreY() const = 0;
 

@@ -14,6 +14,10 @@ double SessionRingProcessing::ConfidenceIndex() const {
   return session_.ConfImagem[session_.ImagemAtual() - 1];
 }
 
+std::string SessionRingProcessing::DetectionProblem() const {
+  return session_.Verificacoes[session_.ImagemAtual() - 1].motivo;
+}
+
 bool SessionRingProcessing::FinishImage(int image, bool inEditing) {
   // Finishing completes and retouches the working table before it can be refused (rings still
   // being edited, a calibration that does not fit).  A refused finishing must hand the operator

@@ -13,6 +13,7 @@ class SessionRingProcessing : public RingProcessing {
   void ProcessImage(int index, const QImage& image, int x, int y, int rings,
                     uint8_t scanStart) override;
   double ConfidenceIndex() const override;
+  std::string DetectionProblem() const override;
   double CentreX() const override { return session_.xc; }
   double CentreY() const override { return session_.yc; }
   double Radius(int row, int ring) const override { return session_.trabalho[row - 1][ring]; }

@@ -604,6 +604,9 @@ bool TfrmInicial::ProcessaImagem(int x, int y, ProcessingKind kind) {
   }
   confImagem_[imagemAtual_ - 1] = confidence;
   view_.SetText("lblIndConf", FormatFloat("0.00", confidence) + "%");
+  // The operator sees why a detection is doubted before answering the question below.
+  const std::string problema = processing_.DetectionProblem();
+  if (!problema.empty()) view_.SetText("lblInfo", "Detecção duvidosa: " + problema + ".");
   wait_.Hide();
 
   aneisProcessados_ = true;

@@ -103,6 +103,9 @@ TEST(VessikBatch, BadInputGivesOneLineAndNoOutput) {
   WriteRingImage(dir / "good.bmp");
   WriteRingImage(dir / "small.bmp", 320, 240);
   zv::WriteFileAtomic(dir / "text.bmp", "not a bitmap");
+  QImage blank(640, 480, QImage::Format_RGB32);
+  blank.fill(Qt::darkGray);
+  ASSERT_TRUE(blank.save(QString::fromStdString(dir / "blank.bmp"), "BMP"));
   const std::string whole = zv::ReadFileBytes(dir / "good.bmp");
   zv::WriteFileAtomic(dir / "cut.bmp", whole.substr(0, whole.size() / 2));
   WriteCoef(dir / "Coef.txt", 16);
@@ -122,6 +125,9 @@ TEST(VessikBatch, BadInputGivesOneLineAndNoOutput) {
        "cut.bmp: cannot read"},
       {"wrong size", Args(dir, dir / "Coef.txt", {QString::fromStdString(dir / "small.bmp")}),
        "wrong image size 320 x 240"},
+      {"no rings in the picture",
+       Args(dir, dir / "Coef.txt", {good, QString::fromStdString(dir / "blank.bmp")}),
+       "blank.bmp: the rings were not detected reliably (anéis centrais encontrados em apenas"},
       {"missing Coef.txt", Args(dir, dir / "none.txt", {good}), "not found"},
       {"rejected Coef.txt", Args(dir, dir / "Coef17.txt", {good}), "maior que do exame"},
       {"unknown flag", Args(dir, dir / "Coef.txt", {"--fast", good}), "unknown option --fast"},

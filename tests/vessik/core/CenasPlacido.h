@@ -17,9 +17,13 @@
 
 namespace vessik::test {
 
-inline ImagemRGB Renderiza(const placido::Cornea& cornea, int aneis, double ruido = 0) {
+// The picture of a cornea whose reflection centre lies (dx, dy) pixels from the middle of the
+// frame (x to the right, y downwards).
+inline ImagemRGB Renderiza(const placido::Cornea& cornea, int aneis, double ruido = 0,
+                           double dx = 0, double dy = 0) {
   placido::Scene cena;
   cena.noiseSigma = ruido;
+  cena.decentreXPx = dx, cena.decentreYPx = dy;
   cena.cornea = cornea;
   cena.rings = aneis;
   cena.supersample = 3;

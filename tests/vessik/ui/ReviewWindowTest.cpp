@@ -27,6 +27,7 @@ class FakeRingProcessing : public RingProcessing {
   int retouches = 0, interpolations = 0;
   bool coefficientFileMissing = false;
   double confidence = 100;
+  std::string problem;
   double table[361][33] = {};
   std::array<double, 5> sag{}, div{}, r0{};
 
@@ -37,6 +38,7 @@ class FakeRingProcessing : public RingProcessing {
       for (int j = 1; j <= rings; ++j) table[k][j] = 10.0 * j;
   }
   double ConfidenceIndex() const override { return confidence; }
+  std::string DetectionProblem() const override { return problem; }
   double CentreX() const override { return 320; }
   double CentreY() const override { return 240; }
   double Radius(int row, int ring) const override { return table[row][ring]; }
@@ -206,9 +208,11 @@ TEST_F(ReviewWindow, ProximaOnAnUnprocessedImageFinishesItAndAnteriorDropsTheOve
 TEST_F(ReviewWindow, ARefusedConfidenceIndexClosesWithResultZero) {
   Open(false);
   processing.confidence = 37.5;
+  processing.problem = "anéis fora de ordem em 30 % dos meridianos";
   dialogs.answers = {MsgResult::No};
   window->Image1MouseDown(MouseButton::Left, 300, 200);
   EXPECT_EQ(view["lblIndConf"].text, "37.50%");
+  EXPECT_EQ(view["lblInfo"].text, "Detecção duvidosa: anéis fora de ordem em 30 % dos meridianos.");
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].text,
             "Indice de confiabilidade abaixo do definido no sistema. Deseja continuar?\nSim para "

@@ -32,7 +32,10 @@ TEST_F(SessionRingProcessingTest, AnAbsentOrSmallImageFindsNoRingsAndNeverCrashe
   for (const QImage& image : {QImage(), QImage(40, 30, QImage::Format_RGB32)}) {
     processing.ProcessImage(2, image, 320, 240, 16, 14);
     for (int row : {1, 90, 360}) EXPECT_EQ(processing.Radius(row, 1), 0) << row;
-    EXPECT_GE(processing.ConfidenceIndex(), 0);
+    // Nothing found is never trusted, however centred the (absent) picture is.
+    EXPECT_EQ(processing.ConfidenceIndex(), 0);
+    EXPECT_EQ(processing.DetectionProblem(),
+              "anéis centrais encontrados em apenas 0 % dos meridianos");
   }
 }
 
