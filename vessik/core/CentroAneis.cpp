@@ -19,12 +19,17 @@ namespace {
 // targets, inside the part of the cornea eyelids and lashes rarely cover.
 constexpr int kRaioMinimoSimetria = 3, kRaioMaximoSimetria = 80;
 
+// The region reaches every point the search compares: the square, the fine search's margin and
+// the compared disc.
+constexpr int kAlcanceRegiao = kRaioBuscaCentro + 1 + kRaioMaximoSimetria + 1;
+constexpr int kLadoRegiao = 2 * kAlcanceRegiao + 1;
+
 // The grey values of the part of the picture the search can reach, pixels outside the picture
 // being 0 as for the detector.
 class RegiaoCinza {
  public:
-  RegiaoCinza(const FonteImagem& img, int cx, int cy, int alcance)
-      : x0_(cx - alcance), y0_(cy - alcance), lado_(2 * alcance + 1) {
+  RegiaoCinza(const FonteImagem& img, int cx, int cy)
+      : x0_(cx - kAlcanceRegiao), y0_(cy - kAlcanceRegiao), lado_(kLadoRegiao) {
     cinza_.assign(static_cast<std::size_t>(lado_) * lado_, 0.0f);
     for (int y = std::max(y0_, 0); y < std::min(y0_ + lado_, img.Altura()); ++y)
       for (int x = std::max(x0_, 0); x < std::min(x0_ + lado_, img.Largura()); ++x)
@@ -36,26 +41,22 @@ class RegiaoCinza {
   const float* Dados() const { return cinza_.data(); }
   int Lado() const { return lado_; }
 
-
  private:
   int x0_, y0_, lado_;
   std::vector<float> cinza_;
 };
 
 // Pairs of points opposite each other about a centre: offsets (dx, dy) on half a circle of
-// directions, one per radius and direction, rounded to whole pixels.
-struct Pares {
-  std::vector<int> dx, dy;
-};
+// directions, one per radius and direction, rounded to whole pixels, as distances in the
+// region's storage (dy rows and dx columns).
+using Pares = std::vector<std::ptrdiff_t>;
 
 Pares MontaPares(int direcoes, int passoRaio) {
   Pares p;
   for (int a = 0; a < direcoes; ++a) {
     const double teta = a * std::numbers::pi / direcoes;
-    for (int r = kRaioMinimoSimetria; r <= kRaioMaximoSimetria; r += passoRaio) {
-      p.dx.push_back(static_cast<int>(std::lround(r * std::cos(teta))));
-      p.dy.push_back(static_cast<int>(std::lround(r * std::sin(teta))));
-    }
+    for (int r = kRaioMinimoSimetria; r <= kRaioMaximoSimetria; r += passoRaio)
+      p.push_back(std::lround(r * std::sin(teta)) * kLadoRegiao + std::lround(r * std::cos(teta)));
   }
   return p;
 }
@@ -64,22 +65,18 @@ Pares MontaPares(int direcoes, int passoRaio) {
 // opposite points divided by twice their variance.  0 for a pattern symmetric about the point,
 // about 1 where opposite points are unrelated; 1 for a uniform area, which shows no centre.
 double Assimetria(const RegiaoCinza& regiao, const Pares& pares, int cx, int cy) {
-  const float* g = regiao.Dados();
-  const std::ptrdiff_t centro = static_cast<std::ptrdiff_t>(regiao.Indice(cx, cy));
-  const int lado = regiao.Lado();
+  const float* centro = regiao.Dados() + regiao.Indice(cx, cy);
   double somaDif = 0, soma = 0, somaQuad = 0;
-  const std::size_t n = pares.dx.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::ptrdiff_t d = static_cast<std::ptrdiff_t>(pares.dy[i]) * lado + pares.dx[i];
-    const double a = g[centro + d], b = g[centro - d];
+  for (const std::ptrdiff_t d : pares) {
+    const float a = centro[d], b = centro[-d];
     somaDif += (a - b) * (a - b);
     soma += a + b;
     somaQuad += a * a + b * b;
   }
-  const double amostras = 2.0 * static_cast<double>(n);
+  const double n = static_cast<double>(pares.size()), amostras = 2.0 * n;
   const double variancia = somaQuad / amostras - (soma / amostras) * (soma / amostras);
   if (variancia < 1.0) return 1.0;
-  return somaDif / static_cast<double>(n) / (2.0 * variancia);
+  return somaDif / n / (2.0 * variancia);
 }
 
 struct Candidato {
@@ -127,19 +124,26 @@ std::vector<Candidato> MenoresMinimos(const std::vector<Candidato>& todos, int r
 constexpr double kAssimetriaAceita = 0.5;
 constexpr double kFracaoDaMediana = 0.5;
 
+// The most symmetric of (x, y) and its eight neighbours, judged with many pairs.
+Candidato MaisSimetricoEmVolta(const RegiaoCinza& regiao, int x, int y) {
+  static const Pares densos = MontaPares(24, 1);
+  Candidato melhor;
+  for (const Candidato& c : Varre(regiao, densos, x, y, 1)) melhor = std::min(melhor, c);
+  return melhor;
+}
+
 // The point of the square of half side kRaioBuscaCentro around (cx, cy) about which the
 // picture is most nearly point-symmetric, when it clearly is.
 std::optional<Candidato> CentroDeSimetria(const RegiaoCinza& regiao, int cx, int cy) {
   // With narrow bands the asymmetry rises within a pixel of the true centre, so every pixel
   // of the square is looked at, with few pairs; the most symmetric local minima are then
   // judged with many pairs, one pixel around each.
-  static const Pares esparsos = MontaPares(6, 3), densos = MontaPares(24, 1);
+  static const Pares esparsos = MontaPares(6, 3);
   constexpr std::size_t kMinimosExaminados = 12;
   std::vector<Candidato> todos = Varre(regiao, esparsos, cx, cy, kRaioBuscaCentro);
   Candidato melhor;
   for (const Candidato& minimo : MenoresMinimos(todos, kRaioBuscaCentro, kMinimosExaminados))
-    for (const Candidato& c : Varre(regiao, densos, minimo.x, minimo.y, 1))
-      melhor = std::min(melhor, c);
+    melhor = std::min(melhor, MaisSimetricoEmVolta(regiao, minimo.x, minimo.y));
   std::nth_element(todos.begin(), todos.begin() + todos.size() / 2, todos.end());
   const double mediana = todos[todos.size() / 2].assimetria;
   if (melhor.assimetria > kAssimetriaAceita || melhor.assimetria > kFracaoDaMediana * mediana)
@@ -242,13 +246,27 @@ double Excentricidade(const TabelaAneis& t, int numAneis) {
 
 PontoCentro LocalizaCentroDosAneis(const FonteImagem& img, double x, double y) {
   const int cx = static_cast<int>(std::lround(x)), cy = static_cast<int>(std::lround(y));
-  const RegiaoCinza regiao(img, cx, cy, kRaioBuscaCentro + 1 + kRaioMaximoSimetria + 1);
+  const RegiaoCinza regiao(img, cx, cy);
+  // The reflex of the fixation light marks the corneal vertex the maps are centred on.  Most
+  // pictures are symmetric about it, which tells it from other isolated bright points at the
+  // cost of a few comparisons.
+  // Only the clearest few are looked at: glints in a noisy picture can be many.
+  constexpr std::size_t kReflexosExaminados = 8;
+  std::vector<Reflexo> reflexos = Reflexos(regiao, cx, cy);
+  std::sort(reflexos.begin(), reflexos.end(),
+            [](const Reflexo& a, const Reflexo& b) { return a.contraste > b.contraste; });
+  if (reflexos.size() > kReflexosExaminados) reflexos.resize(kReflexosExaminados);
+  for (const Reflexo& r : reflexos)
+    if (MaisSimetricoEmVolta(regiao, static_cast<int>(std::lround(r.x)),
+                             static_cast<int>(std::lround(r.y)))
+            .assimetria <= kAssimetriaAceita)
+      return {r.x, r.y, true, true};
+
+  // Otherwise the whole square is searched for the centre of symmetry: it stands in for a
+  // reflex the picture does not show, and picks out a reflex near it that a cone pulled off
+  // the symmetric point.  Without a symmetric pattern (a steep cone crowds the rings on one
+  // side) the clearest reflex is taken.
   const std::optional<Candidato> simetria = CentroDeSimetria(regiao, cx, cy);
-  const std::vector<Reflexo> reflexos = Reflexos(regiao, cx, cy);
-  // The reflex of the fixation light marks the corneal vertex the maps are centred on; the
-  // centre of symmetry picks it out among other isolated bright points and stands in for it
-  // when the picture shows none.  Without a symmetric pattern (a steep cone crowds the rings
-  // on one side) the clearest reflex is taken.
   const Reflexo* escolhido = nullptr;
   for (const Reflexo& r : reflexos) {
     if (simetria) {
@@ -256,8 +274,8 @@ PontoCentro LocalizaCentroDosAneis(const FonteImagem& img, double x, double y) {
       if (d <= kDistanciaReflexoSimetria &&
           (!escolhido || d < std::hypot(escolhido->x - simetria->x, escolhido->y - simetria->y)))
         escolhido = &r;
-    } else if (!escolhido || r.contraste > escolhido->contraste) {
-      escolhido = &r;
+    } else if (!escolhido) {
+      escolhido = &r;  // the clearest
     }
   }
   if (escolhido) return {escolhido->x, escolhido->y, true, true};
