@@ -105,6 +105,33 @@ std::optional<Coeficientes> LeCoeficientes(const std::string& arquivo, int numAn
   return coef;
 }
 
+namespace {
+
+// Farthest, in rows, that a missing ring looks for a measured neighbour on either side.
+constexpr int kVizinhancaAngular = 5;
+
+int Linha(int k) {
+  return (k % kAngulos + kAngulos) % kAngulos;
+}
+
+// Fills the missing powers (0) of one ring from the nearest measured rows on both sides, within
+// kVizinhancaAngular rows, linearly in the angle.  The values filled are not used as neighbours.
+void PreencheEntreVizinhos(TabelaAneis& c, int j) {
+  std::array<double, kAngulos> medido;
+  for (int k = 0; k < kAngulos; ++k) medido[k] = c[k][j];
+  for (int k = 0; k < kAngulos; ++k) {
+    if (medido[k] > 0) continue;
+    int antes = 1, depois = 1;
+    while (antes <= kVizinhancaAngular && !(medido[Linha(k - antes)] > 0)) ++antes;
+    while (depois <= kVizinhancaAngular && !(medido[Linha(k + depois)] > 0)) ++depois;
+    if (antes > kVizinhancaAngular || depois > kVizinhancaAngular) continue;
+    const double a = medido[Linha(k - antes)], b = medido[Linha(k + depois)];
+    c[k][j] = a + (b - a) * antes / (antes + depois);
+  }
+}
+
+}  // namespace
+
 bool ConverteAneis(const TabelaAneis& raios, const ContagemAneis& contagens,
                    const Coeficientes& coef, int numAneis, TabelaAneis& potencias,
                    zv::Dialogs& dialogs) {
@@ -113,6 +140,8 @@ bool ConverteAneis(const TabelaAneis& raios, const ContagemAneis& contagens,
     for (int c = 0; c <= n; ++c) linha[c] = 0.0;
   for (int k = 0; k < kAngulos; ++k) {
     for (int j = 1; j <= std::min(contagens[k], kAneisMax); ++j) {
+      // No ring there: no power either (a 0 radius would read as the intercept alone).
+      if (!(raios[k][j] > 0)) continue;
       const double g = coef.a[j] + coef.b[j] * raios[k][j];
       if (g == 0.0) {
         dialogs.Message(
@@ -120,27 +149,31 @@ bool ConverteAneis(const TabelaAneis& raios, const ContagemAneis& contagens,
             "Informação", zv::MsgIcon::Warning);
         return false;
       }
-      potencias[k][j] = kConstanteCeratometrica / g;
+      // A radius of curvature that is not positive is no corneal power: left without data.
+      if (g > 0) potencias[k][j] = kConstanteCeratometrica / g;
     }
   }
+  for (int j = 1; j <= n; ++j) PreencheEntreVizinhos(potencias, j);
   return true;
 }
 
 void SuavizaPotencias(const TabelaAneis& raios, const ContagemAneis& contagens, int numAneis,
                       TabelaAneis& c) {
-  double soma = 0;
-  for (int k = 0; k < kAngulos; ++k) soma += c[k][1];
-  const double m1 = soma / kAngulos;
-  for (int k = 0; k < kAngulos; ++k) c[k][0] = m1;
+  // The centre of each meridian is its own ring 1 carried inwards: a mean over all meridians
+  // would pull every meridian's inner rings towards a rotationally symmetric value.
+  for (int k = 0; k < kAngulos; ++k) c[k][0] = c[k][1];
+  auto medido = [](double v) { return v > 0; };
   for (int k = 0; k < kAngulos; ++k)
     for (int vez = 0; vez < 9; ++vez)
       for (int j = 1; j <= std::min(contagens[k], kAneisMax) - 1; ++j)
-        c[k][j] = 0.5 * c[k][j] + 0.25 * c[k][j - 1] + 0.25 * c[k][j + 1];
+        if (medido(c[k][j]) && medido(c[k][j - 1]) && medido(c[k][j + 1]))
+          c[k][j] = 0.5 * c[k][j] + 0.25 * c[k][j - 1] + 0.25 * c[k][j + 1];
   const int n = std::clamp(numAneis, 0, kAneisMax);
   for (int j = 1; j <= n; ++j)
     for (int k = 2; k <= kAngulos - 1; ++k) {  // directions 2..359, row index k - 1
       const int i = k - 1;
-      if (raios[i - 1][j] != 0 && raios[i][j] != 0 && raios[i + 1][j] != 0)
+      if (raios[i - 1][j] != 0 && raios[i][j] != 0 && raios[i + 1][j] != 0 && medido(c[i - 1][j]) &&
+          medido(c[i][j]) && medido(c[i + 1][j]))
         c[i][j] = 0.5 * c[i][j] + 0.25 * c[i + 1][j] + 0.25 * c[i - 1][j];
     }
 }
@@ -156,7 +189,11 @@ void MontaPerfil(const TabelaAneis& raios, const TabelaAneis& potencias,
   perfil.assign(static_cast<std::size_t>(kAngulos) * kPassosPerfil, CelulaPerfil{});
   std::vector<double> x, y, y2;
   for (int k = 1; k <= kAngulos; ++k) {
-    const int n = std::min(contagens[k - 1], kAneisMax);
+    // Knots stop at the first ring without a radius or a power.
+    int n = 0;
+    while (n < std::min(contagens[k - 1], kAneisMax) && raios[k - 1][n + 1] > 0 &&
+           potencias[k - 1][n + 1] > 0)
+      ++n;
     if (n < 2) continue;
     // Knots: the centre point (0, mean ring-1 power) and rings 1..n-1.
     x.assign(n, 0.0), y.assign(n, 0.0);

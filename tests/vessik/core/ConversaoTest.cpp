@@ -143,25 +143,58 @@ TEST(ConverteAneis, ACalibrationShorterThanTheExamStopsAtTheFirstMissingRing) {
   EXPECT_EQ(t->potencias[1][1], 0.0);  // cleared, never converted
 }
 
-TEST(SuavizaPotencias, Column0IsTheMeanOfRing1BeforeSmoothing) {
+TEST(ConverteAneis, ARingWithoutRadiusGetsNoPowerUnlessBothAngularNeighboursHaveOne) {
+  // Intercept 7.8 mm: a 0 radius would read 43.27 D.  Ring 2 is missing on one row (filled
+  // between its neighbours), on 12 rows in a row (too wide: left empty), and ring 3 on row 360
+  // (its neighbours are rows 359 and 1 across the seam).
+  auto t = std::make_unique<Tabelas>();
+  Coeficientes coef;
+  for (int j = 1; j <= 3; ++j) coef.a[j] = 7.8, coef.b[j] = 0.001 * j;
+  for (int k = 0; k < kAngulos; ++k) {
+    for (int j = 1; j <= 3; ++j) t->raios[k][j] = 100.0 + k / 10.0;
+    t->contagens[k] = 3;
+  }
+  t->raios[50][2] = 0;
+  for (int k = 200; k < 212; ++k) t->raios[k][2] = 0;
+  t->raios[359][3] = 0;
+  ScriptedDialogs dialogs;
+  ASSERT_TRUE(ConverteAneis(t->raios, t->contagens, coef, 3, t->potencias, dialogs));
+  auto potencia = [&](int k, int j) { return 337.5 / (7.8 + 0.001 * j * t->raios[k][j]); };
+  EXPECT_DOUBLE_EQ(t->potencias[50][2], (potencia(49, 2) + potencia(51, 2)) / 2);
+  for (int k = 200; k < 212; ++k) EXPECT_EQ(t->potencias[k][2], 0.0) << k;
+  EXPECT_DOUBLE_EQ(t->potencias[359][3], (potencia(358, 3) + potencia(0, 3)) / 2);
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST(SuavizaPotencias, EachRowKeepsItsOwnPowerDownToTheCentre) {
+  // Half the rows at 44 D, half at 46 D on every ring (a cylinder of 2 D): column 0 is each
+  // row's own ring 1, so the smoothing along a row has nothing to pull its inner rings towards.
   auto t = std::make_unique<Tabelas>();
   for (int k = 0; k < kAngulos; ++k) {
-    t->contagens[k] = 3;
-    for (int j = 1; j <= 3; ++j) t->raios[k][j] = 10.0 * j;
-    t->potencias[k][1] = k < 180 ? 44.0 : 46.0;
-    t->potencias[k][2] = 40, t->potencias[k][3] = 42;
+    t->contagens[k] = 6;
+    for (int j = 1; j <= 6; ++j)
+      t->raios[k][j] = 10.0 * j, t->potencias[k][j] = k < 180 ? 44.0 : 46.0;
   }
-  SuavizaPotencias(t->raios, t->contagens, 3, t->potencias);
-  ArredondaDuasCasas(t->potencias, 3);
-  for (int k = 0; k < kAngulos; ++k) ASSERT_EQ(t->potencias[k][0], 45.0);
-  // Nine in-place passes along each row over rings 1 and 2 (column 0 = 45, ring 3 = 42 fixed),
-  // worked out by hand: 44 / 40 become 43.90 / 42.92, 46 / 40 become 43.94 / 42.95.
-  EXPECT_EQ(t->potencias[90][1], 43.90);
-  EXPECT_EQ(t->potencias[90][2], 42.92);
-  EXPECT_EQ(t->potencias[270][1], 43.94);
-  EXPECT_EQ(t->potencias[270][2], 42.95);
-  // Ring 3 is the last of each row: only smoothed across angles, where it is constant.
-  EXPECT_EQ(t->potencias[90][3], 42.0);
+  SuavizaPotencias(t->raios, t->contagens, 6, t->potencias);
+  ArredondaDuasCasas(t->potencias, 6);
+  for (int j = 0; j <= 6; ++j) {
+    EXPECT_EQ(t->potencias[90][j], 44.0) << j;
+    EXPECT_EQ(t->potencias[270][j], 46.0) << j;
+  }
+}
+
+TEST(SuavizaPotencias, ARingWithoutPowerIsNeitherSmoothedNorSpread) {
+  auto t = std::make_unique<Tabelas>();
+  for (int k = 0; k < kAngulos; ++k) {
+    t->contagens[k] = 5;
+    for (int j = 1; j <= 5; ++j) t->raios[k][j] = 10.0 * j, t->potencias[k][j] = 42;
+  }
+  for (int k = 100; k < 120; ++k) t->potencias[k][3] = 0;  // ring 3 missing over 20 rows
+  SuavizaPotencias(t->raios, t->contagens, 5, t->potencias);
+  ArredondaDuasCasas(t->potencias, 5);
+  for (int k : {99, 100, 110, 119, 120})
+    for (int j = 1; j <= 5; ++j)
+      EXPECT_EQ(t->potencias[k][j], j == 3 && k >= 100 && k < 120 ? 0 : 42) << k << " " << j;
 }
 
 TEST(SuavizaPotencias, OnePassAcrossAnglesWhereTheRadiiAreMeasured) {
