@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "Dialogs.h"
 #include "Errors.h"
@@ -130,6 +131,23 @@ void PreencheEntreVizinhos(TabelaAneis& c, int j) {
   }
 }
 
+// Passes of the angular smoothing for ring j.  One degree is a fraction of a pixel on the inner
+// rings, where a ray's whole-pixel edge scatters the power by up to a dioptre from ray to ray:
+// each ring is smoothed over about the same arc, kArcoSuavizacao pixels (the standard deviation
+// of the repeated 1/4, 1/2, 1/4 pass, each pass adding half a square degree), and at least once,
+// as the outer rings always were.
+constexpr double kArcoSuavizacao = 2.0;
+int PassosAngulares(const TabelaAneis& raios, int j) {
+  double soma = 0;
+  int n = 0;
+  for (const auto& linha : raios)
+    if (linha[j] > 0) soma += linha[j], ++n;
+  if (n == 0) return 1;
+  const double grausPorPixel = 180.0 / (std::numbers::pi * soma / n);
+  const double sigma = kArcoSuavizacao * grausPorPixel;
+  return std::clamp(static_cast<int>(std::lround(2 * sigma * sigma)), 1, 200);
+}
+
 }  // namespace
 
 bool ConverteAneis(const TabelaAneis& raios, const ContagemAneis& contagens,
@@ -170,12 +188,14 @@ void SuavizaPotencias(const TabelaAneis& raios, const ContagemAneis& contagens, 
           c[k][j] = 0.5 * c[k][j] + 0.25 * c[k][j - 1] + 0.25 * c[k][j + 1];
   const int n = std::clamp(numAneis, 0, kAneisMax);
   for (int j = 1; j <= n; ++j)
-    for (int k = 2; k <= kAngulos - 1; ++k) {  // directions 2..359, row index k - 1
-      const int i = k - 1;
-      if (raios[i - 1][j] != 0 && raios[i][j] != 0 && raios[i + 1][j] != 0 && medido(c[i - 1][j]) &&
-          medido(c[i][j]) && medido(c[i + 1][j]))
-        c[i][j] = 0.5 * c[i][j] + 0.25 * c[i + 1][j] + 0.25 * c[i - 1][j];
-    }
+    for (int vez = PassosAngulares(raios, j); vez > 0; --vez)
+      for (int k = 2; k <= kAngulos - 1; ++k) {  // directions 2..359, row index k - 1
+        const int i = k - 1;
+        if (raios[i - 1][j] != 0 && raios[i][j] != 0 && raios[i + 1][j] != 0 &&
+            medido(c[i - 1][j]) && medido(c[i][j]) && medido(c[i + 1][j]))
+          c[i][j] = 0.5 * c[i][j] + 0.25 * c[i + 1][j] + 0.25 * c[i - 1][j];
+      }
+  for (int k = 0; k < kAngulos; ++k) c[k][0] = c[k][1];
 }
 
 void ArredondaDuasCasas(TabelaAneis& t, int numAneis) {

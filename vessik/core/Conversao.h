@@ -51,7 +51,8 @@ bool ConverteAneis(const TabelaAneis& raios, const ContagemAneis& contagens,
                    zv::Dialogs& dialogs);
 
 // Column 0 := each row's own ring-1 power; then smoothing along every row and across angles,
-// each step only where the ring and both its neighbours hold a power.
+// each step only where the ring and both its neighbours hold a power; the angular smoothing
+// covers about the same arc on every ring.  Column 0 ends as the row's smoothed ring 1.
 void SuavizaPotencias(const TabelaAneis& raios, const ContagemAneis& contagens, int numAneis,
                       TabelaAneis& potencias);
 

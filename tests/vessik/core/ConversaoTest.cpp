@@ -197,11 +197,12 @@ TEST(SuavizaPotencias, ARingWithoutPowerIsNeitherSmoothedNorSpread) {
       EXPECT_EQ(t->potencias[k][j], j == 3 && k >= 100 && k < 120 ? 0 : 42) << k << " " << j;
 }
 
-TEST(SuavizaPotencias, OnePassAcrossAnglesWhereTheRadiiAreMeasured) {
+TEST(SuavizaPotencias, OnePassAcrossAnglesOnOuterRingsWhereTheRadiiAreMeasured) {
+  // Ring 3 at 150 pixels: two pixels of arc are less than a degree, so a single pass.
   auto t = std::make_unique<Tabelas>();
   for (int k = 0; k < kAngulos; ++k) {
     t->contagens[k] = 3;
-    for (int j = 1; j <= 3; ++j) t->raios[k][j] = 10.0 * j, t->potencias[k][j] = 42;
+    for (int j = 1; j <= 3; ++j) t->raios[k][j] = 50.0 * j, t->potencias[k][j] = 42;
   }
   // Ring 3 (the last, untouched along the rows) with a bump at directions 100, 202 and 1.
   t->potencias[99][3] = 46;
@@ -219,6 +220,31 @@ TEST(SuavizaPotencias, OnePassAcrossAnglesWhereTheRadiiAreMeasured) {
   EXPECT_EQ(t->potencias[201][3], 46.0);  // a neighbour without a radius: left alone
   EXPECT_EQ(t->potencias[0][3], 46.0);    // directions 1 and 360 are not smoothed
   EXPECT_EQ(t->potencias[1][3], 43.0);
+}
+
+TEST(SuavizaPotencias, InnerRingsAreSmoothedOverTheSameArcAsOuterOnes) {
+  // A one-row bump of 4 D on a ring at 15 pixels (a degree is a quarter of a pixel there) and
+  // on one at 150 pixels: the inner one spreads over many degrees, the outer one over a few,
+  // and neither loses or gains power on the whole.
+  auto t = std::make_unique<Tabelas>();
+  for (int k = 0; k < kAngulos; ++k) {
+    t->contagens[k] = 3;
+    t->raios[k][1] = 15, t->raios[k][2] = 80, t->raios[k][3] = 150;
+    for (int j = 1; j <= 3; ++j) t->potencias[k][j] = 42;
+  }
+  t->potencias[179][1] = t->potencias[179][3] = 46;
+  SuavizaPotencias(t->raios, t->contagens, 3, t->potencias);
+  double somaInterna = 0, somaExterna = 0;
+  for (int k = 0; k < kAngulos; ++k)
+    somaInterna += t->potencias[k][1] - 42, somaExterna += t->potencias[k][3] - 42;
+  EXPECT_LT(t->potencias[179][1], 42.5);
+  EXPECT_GT(t->potencias[169][1], 42.05) << t->potencias[169][1];  // 10 degrees away
+  EXPECT_GT(t->potencias[179][3], 43.5);
+  EXPECT_EQ(t->potencias[169][3], 42.0);  // 10 degrees away
+  EXPECT_NEAR(somaExterna, 4, 1e-9);
+  // Ring 1 is also pulled along its row by column 0 and ring 2 (both 42): the sum only falls.
+  EXPECT_GT(somaInterna, 1);
+  EXPECT_LE(somaInterna, 4 + 1e-9);
 }
 
 // A profile of constant power K on every angle up to `ate` pixels.
