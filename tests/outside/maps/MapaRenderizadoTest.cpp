@@ -98,9 +98,10 @@ TEST_F(MapaRenderizado, LargestPowerOfSpheresIsTheirPower) {
       PreencheIndices(k, grade, indices);
       std::printf("%5d  %.1f  %6.2f  %6.2f  %+.2f\n", aneis, raio, 337.5 / raio, indices[8],
                   indices[8] - 337.5 / raio);
-      // Measured +0.12 to +0.71 D: the whole-pixel edges of ring 1 (13 pixels out) still
-      // scatter its power by about half a dioptre around the circle after smoothing.  The
-      // extrapolated centre counted, it read up to +2.2 D.
+      // Measured +0.12 to +0.71 D, always on ring 1 of a few meridians: its whole-pixel edges
+      // (13 pixels out with 32 rings) follow the pixel grid, a four-fold pattern of about half
+      // a dioptre that the angular smoothing cannot take out without taking the cylinder too.
+      // With the extrapolated centre counted it read up to +2.2 D.
       EXPECT_NEAR(indices[8], 337.5 / raio, 0.75) << aneis << " " << raio;
       EXPECT_GE(indices[8], k.kCurvo) << aneis << " " << raio;
     }
