@@ -148,6 +148,51 @@ int PassosAngulares(const TabelaAneis& raios, int j) {
   return std::clamp(static_cast<int>(std::lround(2 * sigma * sigma)), 1, 200);
 }
 
+// Column 0 of every row: the power of the apex along the row's direction.  At a point of a
+// smooth surface the curvature of a normal section follows Euler's form, a + b cos 2t + c sin 2t
+// over the direction t, so the apex is the least-squares fit of that form to ring 1 over the
+// rows where it was measured: it keeps ring 1's cylinder and none of the whole-pixel scatter
+// of single rays.  With ring 1 measured on fewer than half the rows, each row's own ring 1.
+void DefineCentro(TabelaAneis& c) {
+  double n[3][3] = {}, v[3] = {};
+  int medidos = 0;
+  auto termos = [](int k, double f[3]) {
+    const double t = 2 * DirecaoDaLinha(k + 1) * std::numbers::pi / 180;
+    f[0] = 1, f[1] = std::cos(t), f[2] = std::sin(t);
+  };
+  for (int k = 0; k < kAngulos; ++k) {
+    if (!(c[k][1] > 0)) continue;
+    double f[3];
+    termos(k, f);
+    for (int i = 0; i < 3; ++i) {
+      v[i] += f[i] * c[k][1];
+      for (int j = 0; j < 3; ++j) n[i][j] += f[i] * f[j];
+    }
+    ++medidos;
+  }
+  if (medidos < kAngulos / 2) {
+    for (int k = 0; k < kAngulos; ++k) c[k][0] = c[k][1];
+    return;
+  }
+  for (int i = 0; i < 3; ++i)  // Gaussian elimination: the system is well conditioned here
+    for (int j = i + 1; j < 3; ++j) {
+      const double f = n[j][i] / n[i][i];
+      for (int col = i; col < 3; ++col) n[j][col] -= f * n[i][col];
+      v[j] -= f * v[i];
+    }
+  double x[3];
+  for (int i = 2; i >= 0; --i) {
+    x[i] = v[i];
+    for (int col = i + 1; col < 3; ++col) x[i] -= n[i][col] * x[col];
+    x[i] /= n[i][i];
+  }
+  for (int k = 0; k < kAngulos; ++k) {
+    double f[3];
+    termos(k, f);
+    c[k][0] = x[0] + x[1] * f[1] + x[2] * f[2];
+  }
+}
+
 }  // namespace
 
 bool ConverteAneis(const TabelaAneis& raios, const ContagemAneis& contagens,
@@ -177,9 +222,10 @@ bool ConverteAneis(const TabelaAneis& raios, const ContagemAneis& contagens,
 
 void SuavizaPotencias(const TabelaAneis& raios, const ContagemAneis& contagens, int numAneis,
                       TabelaAneis& c) {
-  // The centre of each meridian is its own ring 1 carried inwards: a mean over all meridians
-  // would pull every meridian's inner rings towards a rotationally symmetric value.
-  for (int k = 0; k < kAngulos; ++k) c[k][0] = c[k][1];
+  // The centre of each meridian: the apex's curvature in that meridian's direction (a mean
+  // over all meridians would pull every meridian's inner rings towards a rotationally
+  // symmetric value and take the cylinder out of them).
+  DefineCentro(c);
   auto medido = [](double v) { return v > 0; };
   for (int k = 0; k < kAngulos; ++k)
     for (int vez = 0; vez < 9; ++vez)
@@ -195,7 +241,7 @@ void SuavizaPotencias(const TabelaAneis& raios, const ContagemAneis& contagens, 
             medido(c[i - 1][j]) && medido(c[i][j]) && medido(c[i + 1][j]))
           c[i][j] = 0.5 * c[i][j] + 0.25 * c[i + 1][j] + 0.25 * c[i - 1][j];
       }
-  for (int k = 0; k < kAngulos; ++k) c[k][0] = c[k][1];
+  DefineCentro(c);
 }
 
 void ArredondaDuasCasas(TabelaAneis& t, int numAneis) {

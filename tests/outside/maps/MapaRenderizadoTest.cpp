@@ -87,23 +87,28 @@ TEST_F(MapaRenderizado, SimKCylinderOfTorics) {
 }
 
 TEST_F(MapaRenderizado, LargestPowerOfSpheresIsTheirPower) {
+  // Slot 8 counts only the measured map, from ring 1 out; what is left is ring 1's whole-pixel
+  // scatter.  Measured +0.07 to +0.24 D inside the calibrated range (7.73 to 8.91 mm) and
+  // +0.37 D on the 7.2 mm sphere, where the calibration is extrapolated and the detector's
+  // whole-pixel edges give ring 1 a two-fold ripple of 0.24 D that no smoothing can tell from
+  // a cylinder.
+  struct Caso {
+    double raio, limite;
+  } casos[] = {{7.2, 0.4}, {7.6, 0.25}, {8.0, 0.25}, {8.5, 0.25}, {9.0, 0.25}};
   std::printf("rings  R mm  true D  Kmax D  error\n");
   for (int aneis : {16, 32})
-    for (double raio : {7.2, 7.6, 8.0, 8.5, 9.0}) {
+    for (const Caso& c : casos) {
       placido::Cornea esfera;
-      esfera.apicalRadiusMm = raio;
+      esfera.apicalRadiusMm = c.raio;
       const GradePotencia grade = Axial(*Processa(esfera, aneis), aneis);
       const Ceratometria k = CalculaCeratometria(grade);
       TIndicesMapa indices;
       PreencheIndices(k, grade, indices);
-      std::printf("%5d  %.1f  %6.2f  %6.2f  %+.2f\n", aneis, raio, 337.5 / raio, indices[8],
-                  indices[8] - 337.5 / raio);
-      // Measured +0.12 to +0.71 D, always on ring 1 of a few meridians: its whole-pixel edges
-      // (13 pixels out with 32 rings) follow the pixel grid, a four-fold pattern of about half
-      // a dioptre that the angular smoothing cannot take out without taking the cylinder too.
-      // With the extrapolated centre counted it read up to +2.2 D.
-      EXPECT_NEAR(indices[8], 337.5 / raio, 0.75) << aneis << " " << raio;
-      EXPECT_GE(indices[8], k.kCurvo) << aneis << " " << raio;
+      const double verdade = 337.5 / c.raio;
+      std::printf("%5d  %.1f  %6.2f  %6.2f  %+.2f\n", aneis, c.raio, verdade, indices[8],
+                  indices[8] - verdade);
+      EXPECT_NEAR(indices[8], verdade, c.limite) << aneis << " " << c.raio;
+      EXPECT_GE(indices[8], k.kCurvo) << aneis << " " << c.raio;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <numbers>
 #include <random>
 
 #include "Conversao.h"
@@ -166,20 +167,26 @@ TEST(ConverteAneis, ARingWithoutRadiusGetsNoPowerUnlessBothAngularNeighboursHave
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
-TEST(SuavizaPotencias, EachRowKeepsItsOwnPowerDownToTheCentre) {
-  // Half the rows at 44 D, half at 46 D on every ring (a cylinder of 2 D): column 0 is each
-  // row's own ring 1, so the smoothing along a row has nothing to pull its inner rings towards.
+TEST(SuavizaPotencias, EachRowKeepsItsCylinderDownToTheCentre) {
+  // A 2 D cylinder on every ring, plus a four-fold ripple of 0.3 D on ring 1 (what whole-pixel
+  // edges give the innermost ring).  Column 0 is the apex's power along each row: the cylinder
+  // without the ripple.  So the smoothing along a row keeps every ring's cylinder; a mean over
+  // all rows there pulled ring 1 to a third of it.
   auto t = std::make_unique<Tabelas>();
+  auto cilindro = [](int k) {
+    return 45 + std::cos(2 * DirecaoDaLinha(k + 1) * std::numbers::pi / 180);
+  };
   for (int k = 0; k < kAngulos; ++k) {
     t->contagens[k] = 6;
-    for (int j = 1; j <= 6; ++j)
-      t->raios[k][j] = 10.0 * j, t->potencias[k][j] = k < 180 ? 44.0 : 46.0;
+    for (int j = 1; j <= 6; ++j) t->raios[k][j] = 40.0 * j, t->potencias[k][j] = cilindro(k);
+    t->potencias[k][1] += 0.3 * std::cos(4 * DirecaoDaLinha(k + 1) * std::numbers::pi / 180);
   }
   SuavizaPotencias(t->raios, t->contagens, 6, t->potencias);
-  ArredondaDuasCasas(t->potencias, 6);
-  for (int j = 0; j <= 6; ++j) {
-    EXPECT_EQ(t->potencias[90][j], 44.0) << j;
-    EXPECT_EQ(t->potencias[270][j], 46.0) << j;
+  for (int k = 0; k < kAngulos; ++k) {
+    ASSERT_NEAR(t->potencias[k][0], cilindro(k), 0.01) << k;
+    for (int j = 2; j <= 6; ++j)
+      ASSERT_NEAR(t->potencias[k][j], cilindro(k), 0.08) << k << " " << j;
+    ASSERT_NEAR(t->potencias[k][1], cilindro(k), 0.16) << k;
   }
 }
 
