@@ -148,48 +148,66 @@ int PassosAngulares(const TabelaAneis& raios, int j) {
   return std::clamp(static_cast<int>(std::lround(2 * sigma * sigma)), 1, 200);
 }
 
-// Column 0 of every row: the power of the apex along the row's direction.  At a point of a
-// smooth surface the curvature of a normal section follows Euler's form, a + b cos 2t + c sin 2t
-// over the direction t, so the apex is the least-squares fit of that form to ring 1 over the
-// rows where it was measured: it keeps ring 1's cylinder and none of the whole-pixel scatter
-// of single rays.  With ring 1 measured on fewer than half the rows, each row's own ring 1.
-void DefineCentro(TabelaAneis& c) {
+// The direction terms of Euler's form for row index k: 1, cos 2t, sin 2t.
+void TermosEuler(int k, double f[3]) {
+  const double t = 2 * DirecaoDaLinha(k + 1) * std::numbers::pi / 180;
+  f[0] = 1, f[1] = std::cos(t), f[2] = std::sin(t);
+}
+
+// Least-squares fit of a + b cos 2t + c sin 2t to ring j over the rows where it holds a power;
+// false with fewer than half the rows.
+bool AjustaEuler(const TabelaAneis& c, int j, std::array<double, 3>& x) {
   double n[3][3] = {}, v[3] = {};
   int medidos = 0;
-  auto termos = [](int k, double f[3]) {
-    const double t = 2 * DirecaoDaLinha(k + 1) * std::numbers::pi / 180;
-    f[0] = 1, f[1] = std::cos(t), f[2] = std::sin(t);
-  };
   for (int k = 0; k < kAngulos; ++k) {
-    if (!(c[k][1] > 0)) continue;
+    if (!(c[k][j] > 0)) continue;
     double f[3];
-    termos(k, f);
+    TermosEuler(k, f);
     for (int i = 0; i < 3; ++i) {
-      v[i] += f[i] * c[k][1];
-      for (int j = 0; j < 3; ++j) n[i][j] += f[i] * f[j];
+      v[i] += f[i] * c[k][j];
+      for (int l = 0; l < 3; ++l) n[i][l] += f[i] * f[l];
     }
     ++medidos;
   }
-  if (medidos < kAngulos / 2) {
-    for (int k = 0; k < kAngulos; ++k) c[k][0] = c[k][1];
-    return;
-  }
-  for (int i = 0; i < 3; ++i)  // Gaussian elimination: the system is well conditioned here
-    for (int j = i + 1; j < 3; ++j) {
-      const double f = n[j][i] / n[i][i];
-      for (int col = i; col < 3; ++col) n[j][col] -= f * n[i][col];
-      v[j] -= f * v[i];
+  if (medidos < kAngulos / 2) return false;
+  for (int i = 0; i < 3; ++i)  // Gaussian elimination: well conditioned with half the rows
+    for (int l = i + 1; l < 3; ++l) {
+      const double f = n[l][i] / n[i][i];
+      for (int col = i; col < 3; ++col) n[l][col] -= f * n[i][col];
+      v[l] -= f * v[i];
     }
-  double x[3];
   for (int i = 2; i >= 0; --i) {
     x[i] = v[i];
     for (int col = i + 1; col < 3; ++col) x[i] -= n[i][col] * x[col];
     x[i] /= n[i][i];
   }
+  return true;
+}
+
+// Column 0 of every row: the power of the apex along the row's direction.  At a point of a
+// smooth surface the curvature of a normal section follows Euler's form, a + b cos 2t + c sin 2t
+// over the direction t.  The level a is ring 1's, the nearest to the apex; the cylinder (b, c)
+// is the mean of rings 1 to 3, whose whole-pixel scatter differs from ring to ring while a
+// cornea's central cylinder does not.  With ring 1 measured on fewer than half the rows, each
+// row's own ring 1.
+void DefineCentro(TabelaAneis& c, int numAneis) {
+  std::array<double, 3> centro;
+  if (!AjustaEuler(c, 1, centro)) {
+    for (int k = 0; k < kAngulos; ++k) c[k][0] = c[k][1];
+    return;
+  }
+  int aneis = 1;
+  for (int j = 2; j <= std::min(3, numAneis); ++j) {
+    std::array<double, 3> anel;
+    if (!AjustaEuler(c, j, anel)) break;
+    centro[1] += anel[1], centro[2] += anel[2];
+    ++aneis;
+  }
+  centro[1] /= aneis, centro[2] /= aneis;
   for (int k = 0; k < kAngulos; ++k) {
     double f[3];
-    termos(k, f);
-    c[k][0] = x[0] + x[1] * f[1] + x[2] * f[2];
+    TermosEuler(k, f);
+    c[k][0] = centro[0] + centro[1] * f[1] + centro[2] * f[2];
   }
 }
 
@@ -216,6 +234,14 @@ bool ConverteAneis(const TabelaAneis& raios, const ContagemAneis& contagens,
       if (g > 0) potencias[k][j] = kConstanteCeratometrica / g;
     }
   }
+  // A table without a single ring 1 (nothing detected) converts to nothing: that is a failure,
+  // as the conversion of a zero radius with a zero intercept always was, not an empty success.
+  if (n >= 1 && std::none_of(potencias.begin(), potencias.end(),
+                             [](const auto& linha) { return linha[1] > 0; })) {
+    dialogs.Message("Erro ao processar o anél 1\rVerifique a calibração.", "Informação",
+                    zv::MsgIcon::Warning);
+    return false;
+  }
   for (int j = 1; j <= n; ++j) PreencheEntreVizinhos(potencias, j);
   return true;
 }
@@ -225,7 +251,7 @@ void SuavizaPotencias(const TabelaAneis& raios, const ContagemAneis& contagens, 
   // The centre of each meridian: the apex's curvature in that meridian's direction (a mean
   // over all meridians would pull every meridian's inner rings towards a rotationally
   // symmetric value and take the cylinder out of them).
-  DefineCentro(c);
+  DefineCentro(c, std::clamp(numAneis, 0, kAneisMax));
   auto medido = [](double v) { return v > 0; };
   for (int k = 0; k < kAngulos; ++k)
     for (int vez = 0; vez < 9; ++vez)
@@ -241,7 +267,7 @@ void SuavizaPotencias(const TabelaAneis& raios, const ContagemAneis& contagens, 
             medido(c[i - 1][j]) && medido(c[i][j]) && medido(c[i + 1][j]))
           c[i][j] = 0.5 * c[i][j] + 0.25 * c[i + 1][j] + 0.25 * c[i - 1][j];
       }
-  DefineCentro(c);
+  DefineCentro(c, std::clamp(numAneis, 0, kAneisMax));
 }
 
 void ArredondaDuasCasas(TabelaAneis& t, int numAneis) {

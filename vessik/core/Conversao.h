@@ -45,7 +45,8 @@ std::optional<Coeficientes> LeCoeficientes(const std::string& arquivo, int numAn
 // out negative; such a gap is then filled from the nearest measured rows of the same ring on
 // both sides, when both lie within 5 degrees, and otherwise stays 0.  A ring whose radius of
 // curvature is 0 (no calibration for it) cannot be converted: the operator is told which ring
-// and the conversion stops there.  Returns false in that case.
+// and the conversion stops there.  A table where ring 1 converts on no row (nothing detected)
+// fails with the message of ring 1.  Returns false in these cases.
 bool ConverteAneis(const TabelaAneis& raios, const ContagemAneis& contagens,
                    const Coeficientes& coef, int numAneis, TabelaAneis& potencias,
                    zv::Dialogs& dialogs);

@@ -88,10 +88,10 @@ TEST_F(MapaRenderizado, SimKCylinderOfTorics) {
 
 TEST_F(MapaRenderizado, LargestPowerOfSpheresIsTheirPower) {
   // Slot 8 counts only the measured map, from ring 1 out; what is left is ring 1's whole-pixel
-  // scatter.  Measured +0.07 to +0.24 D inside the calibrated range (7.73 to 8.91 mm) and
-  // +0.37 D on the 7.2 mm sphere, where the calibration is extrapolated and the detector's
-  // whole-pixel edges give ring 1 a two-fold ripple of 0.24 D that no smoothing can tell from
-  // a cylinder.
+  // scatter.  Measured +0.07 to +0.22 D inside the calibrated range (7.73 to 8.91 mm) and
+  // +0.26 / +0.32 D on the 7.2 mm sphere, where the calibration is extrapolated and the
+  // detector's whole-pixel edges give ring 1 a two-fold ripple of 0.24 D that no smoothing can
+  // tell from a cylinder.
   struct Caso {
     double raio, limite;
   } casos[] = {{7.2, 0.4}, {7.6, 0.25}, {8.0, 0.25}, {8.5, 0.25}, {9.0, 0.25}};

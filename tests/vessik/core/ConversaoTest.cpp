@@ -167,6 +167,21 @@ TEST(ConverteAneis, ARingWithoutRadiusGetsNoPowerUnlessBothAngularNeighboursHave
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
+TEST(ConverteAneis, ATableWithoutRing1IsAFailureNotAnEmptyResult) {
+  // Nothing detected: every radius 0.  With an intercept of 7.8 mm a 0 radius once read as
+  // 43.27 D on every ring; now nothing converts, and that is reported.
+  auto t = std::make_unique<Tabelas>();
+  Coeficientes coef;
+  for (int j = 1; j <= 16; ++j) coef.a[j] = 7.8, coef.b[j] = 0.01;
+  for (int k = 0; k < kAngulos; ++k) t->contagens[k] = 16;
+  ScriptedDialogs dialogs;
+  EXPECT_FALSE(ConverteAneis(t->raios, t->contagens, coef, 16, t->potencias, dialogs));
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].text, "Erro ao processar o anél 1\rVerifique a calibração.");
+  for (const auto& linha : t->potencias)
+    for (int j = 0; j <= 16; ++j) ASSERT_EQ(linha[j], 0.0);
+}
+
 TEST(SuavizaPotencias, EachRowKeepsItsCylinderDownToTheCentre) {
   // A 2 D cylinder on every ring, plus a four-fold ripple of 0.3 D on ring 1 (what whole-pixel
   // edges give the innermost ring).  Column 0 is the apex's power along each row: the cylinder
@@ -245,7 +260,7 @@ TEST(SuavizaPotencias, InnerRingsAreSmoothedOverTheSameArcAsOuterOnes) {
   for (int k = 0; k < kAngulos; ++k)
     somaInterna += t->potencias[k][1] - 42, somaExterna += t->potencias[k][3] - 42;
   EXPECT_LT(t->potencias[179][1], 42.5);
-  EXPECT_GT(t->potencias[169][1], 42.05) << t->potencias[169][1];  // 10 degrees away
+  EXPECT_GT(t->potencias[169][1], 42.03) << t->potencias[169][1];  // 10 degrees away
   EXPECT_GT(t->potencias[179][3], 43.5);
   EXPECT_EQ(t->potencias[169][3], 42.0);  // 10 degrees away
   EXPECT_NEAR(somaExterna, 4, 1e-9);
