@@ -51,11 +51,11 @@ bool ConverteAneis(const TabelaAneis& raios, const ContagemAneis& contagens,
                    const Coeficientes& coef, int numAneis, TabelaAneis& potencias,
                    zv::Dialogs& dialogs);
 
-// Column 0 := the apex's power along each row's direction, the fit of a + b cos 2t + c sin 2t
-// to ring 1 over the rows (each row's own ring 1 when ring 1 is measured on fewer than half of
-// them); then smoothing along every row and across angles, each step only where the ring and
-// both its neighbours hold a power, the angular smoothing covering about the same arc on every
-// ring.  Column 0 is fitted again to the smoothed ring 1.
+// Column 0 := the apex's power along each row's direction, a + b cos 2t + c sin 2t with the
+// level of ring 1 and the cylinder of rings 1 to 3 fitted over the rows (each row's own ring 1
+// when ring 1 is measured on fewer than half of them); then smoothing along every row and across
+// angles, each step only where the ring and both its neighbours hold a power, the angular smoothing
+// covering about the same arc on every ring.  Column 0 is fitted again to the smoothed rings.
 void SuavizaPotencias(const TabelaAneis& raios, const ContagemAneis& contagens, int numAneis,
                       TabelaAneis& potencias);
 
