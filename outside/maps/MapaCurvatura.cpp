@@ -139,7 +139,16 @@ int MeridianoDoAngulo(double graus) {
 }
 
 GradePotencia::GradePotencia()
-    : valores_(static_cast<size_t>(kMeridianos) * (kRaioMaximoPx + 1), kNaN) {}
+    : valores_(static_cast<size_t>(kMeridianos) * (kRaioMaximoPx + 1), kNaN),
+      inicioMedido_(kMeridianos, 0) {}
+
+GradePotencia::Pico GradePotencia::MaximoMedido() const {
+  Pico pico{kNaN};
+  for (int m = 1; m <= kMeridianos; ++m)
+    for (int r = inicioMedido_[m - 1]; r <= kRaioMaximoPx; ++r)
+      if (const double v = Valor(m, r); std::isfinite(v) && !(v <= pico.potencia)) pico = {v, m, r};
+  return pico;
+}
 
 double GradePotencia::Em(int meridiano, double raioPx) const {
   if (!(raioPx >= 0) || raioPx > kRaioMaximoPx) return kNaN;
@@ -180,6 +189,7 @@ GradePotencia CalculaGrade(TipoMapa tipo, const TMatrizAngAnel& pixels, const TM
     const int n = std::clamp(std::min<int>(aneis[m - 1], numAneis), 0, 32);
     Perfil(pixels[m - 1], dioptrias[m - 1], n, mmPorPixel, raios, potencias);
     if (raios.size() < 2) continue;
+    grade.DefineInicioMedido(m, static_cast<int>(std::ceil(raios[1] / mmPorPixel - 1e-9)));
     for (int r = 0; r <= kRaioMaximoPx; ++r)
       grade.Define(m, r, Interpola(raios, potencias, r * mmPorPixel));
   }
@@ -258,7 +268,7 @@ void PreencheIndices(const Ceratometria& k, const GradePotencia& grade, TIndices
   indices[4] = k.astigmatismo;
   indices[6] = k.eixoCurvo;
   indices[7] = k.eixoPlano;
-  indices[8] = grade.Maximo();
+  indices[8] = grade.MaximoMedido().potencia;
 }
 
 int Escala::Nivel(double potencia) const {

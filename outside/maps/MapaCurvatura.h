@@ -49,10 +49,20 @@ class GradePotencia {
   bool Vazia() const;
   double Minimo() const;
   double Maximo() const;
+  // The largest power where rings were measured (from ring 1 out on each meridian; the centre
+  // inside ring 1 is extrapolated), with its meridian and radius; not a number without one.
+  struct Pico {
+    double potencia;
+    int meridiano = 0, raioPx = 0;
+  };
+  Pico MaximoMedido() const;
+  // First measured radius (ring 1) of each meridian, in whole pixels.
+  void DefineInicioMedido(int meridiano, int raioPx) { inicioMedido_[meridiano - 1] = raioPx; }
   double mmPorPixel = kFatorPadrao;
 
  private:
   std::vector<double> valores_;
+  std::vector<int> inicioMedido_;
 };
 
 // Builds the grid of the map kind from the exam's tables.  On each meridian the rings are taken
@@ -77,7 +87,8 @@ struct Ceratometria {
 Ceratometria CalculaCeratometria(const GradePotencia& grade);
 
 // The report's indices: 0 steep K, 1 flat K, 4 astigmatism, 6 steep axis, 7 flat axis, 8 the
-// largest power of the map; every other slot 0 (all 0 without a valid keratometry).
+// largest measured power of the map (GradePotencia::MaximoMedido); every other slot 0 (all 0
+// without a valid keratometry).
 void PreencheIndices(const Ceratometria& k, const GradePotencia& grade, TIndicesMapa& indices);
 
 struct Cor {

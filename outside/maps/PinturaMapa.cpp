@@ -135,4 +135,13 @@ QString LeituraDoPonto(const GradePotencia& grade, const Enquadramento& e, QPoin
       .arg(static_cast<int>(std::lround(AnguloClinico(m))) % 360);
 }
 
+QString TextoKmax(const GradePotencia& grade) {
+  const GradePotencia::Pico pico = grade.MaximoMedido();
+  if (!std::isfinite(pico.potencia)) return "Kmáx: sem dados medidos";
+  return QString("Kmáx: %1 D   r %2 mm   %3°")
+      .arg(pico.potencia, 0, 'f', 2)
+      .arg(pico.raioPx * grade.mmPorPixel, 0, 'f', 2)
+      .arg(static_cast<int>(std::lround(AnguloClinico(pico.meridiano))) % 360);
+}
+
 }  // namespace mapas

@@ -42,4 +42,8 @@ QImage PintaMiniatura(const GradePotencia& grade, const Escala& escala);
 // map holds no value.
 QString LeituraDoPonto(const GradePotencia& grade, const Enquadramento& e, QPointF ponto);
 
+// "Kmáx: 47.25 D  r 0.62 mm  237°": the largest measured power of the map and where it lies
+// (distance from the centre and clinical angle), or "Kmáx: sem dados medidos".
+QString TextoKmax(const GradePotencia& grade);
+
 }  // namespace mapas

@@ -65,6 +65,7 @@ TfrmMapaSimples::TfrmMapaSimples(QWidget* pai, DadosMapa dados)
   } else {
     layoutK->addWidget(Rotulo(gbxK, "lblKCurvo", "Sem dados na zona de 3 mm"));
   }
+  layoutK->addWidget(Rotulo(gbxK, "lblKmax", TextoKmax(dados_.grade)));
 
   auto* gbxCursor = new QGroupBox("Sob o cursor", this);
   lblCursor_ = Rotulo(gbxCursor, "lblCursor", {});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "Dialogs.h"
 #include "Errors.h"
@@ -105,6 +106,113 @@ std::optional<Coeficientes> LeCoeficientes(const std::string& arquivo, int numAn
   return coef;
 }
 
+namespace {
+
+// Farthest, in rows, that a missing ring looks for a measured neighbour on either side.
+constexpr int kVizinhancaAngular = 5;
+
+int Linha(int k) {
+  return (k % kAngulos + kAngulos) % kAngulos;
+}
+
+// Fills the missing powers (0) of one ring from the nearest measured rows on both sides, within
+// kVizinhancaAngular rows, linearly in the angle.  The values filled are not used as neighbours.
+void PreencheEntreVizinhos(TabelaAneis& c, int j) {
+  std::array<double, kAngulos> medido;
+  for (int k = 0; k < kAngulos; ++k) medido[k] = c[k][j];
+  for (int k = 0; k < kAngulos; ++k) {
+    if (medido[k] > 0) continue;
+    int antes = 1, depois = 1;
+    while (antes <= kVizinhancaAngular && !(medido[Linha(k - antes)] > 0)) ++antes;
+    while (depois <= kVizinhancaAngular && !(medido[Linha(k + depois)] > 0)) ++depois;
+    if (antes > kVizinhancaAngular || depois > kVizinhancaAngular) continue;
+    const double a = medido[Linha(k - antes)], b = medido[Linha(k + depois)];
+    c[k][j] = a + (b - a) * antes / (antes + depois);
+  }
+}
+
+// Passes of the angular smoothing for ring j.  One degree is a fraction of a pixel on the inner
+// rings, where a ray's whole-pixel edge scatters the power by up to a dioptre from ray to ray:
+// each ring is smoothed over about the same arc, kArcoSuavizacao pixels (the standard deviation
+// of the repeated 1/4, 1/2, 1/4 pass, each pass adding half a square degree), and at least once,
+// as the outer rings always were.
+constexpr double kArcoSuavizacao = 2.0;
+int PassosAngulares(const TabelaAneis& raios, int j) {
+  double soma = 0;
+  int n = 0;
+  for (const auto& linha : raios)
+    if (linha[j] > 0) soma += linha[j], ++n;
+  if (n == 0) return 1;
+  const double grausPorPixel = 180.0 / (std::numbers::pi * soma / n);
+  const double sigma = kArcoSuavizacao * grausPorPixel;
+  return std::clamp(static_cast<int>(std::lround(2 * sigma * sigma)), 1, 200);
+}
+
+// The direction terms of Euler's form for row index k: 1, cos 2t, sin 2t.
+void TermosEuler(int k, double f[3]) {
+  const double t = 2 * DirecaoDaLinha(k + 1) * std::numbers::pi / 180;
+  f[0] = 1, f[1] = std::cos(t), f[2] = std::sin(t);
+}
+
+// Least-squares fit of a + b cos 2t + c sin 2t to ring j over the rows where it holds a power;
+// false with fewer than half the rows.
+bool AjustaEuler(const TabelaAneis& c, int j, std::array<double, 3>& x) {
+  double n[3][3] = {}, v[3] = {};
+  int medidos = 0;
+  for (int k = 0; k < kAngulos; ++k) {
+    if (!(c[k][j] > 0)) continue;
+    double f[3];
+    TermosEuler(k, f);
+    for (int i = 0; i < 3; ++i) {
+      v[i] += f[i] * c[k][j];
+      for (int l = 0; l < 3; ++l) n[i][l] += f[i] * f[l];
+    }
+    ++medidos;
+  }
+  if (medidos < kAngulos / 2) return false;
+  for (int i = 0; i < 3; ++i)  // Gaussian elimination: well conditioned with half the rows
+    for (int l = i + 1; l < 3; ++l) {
+      const double f = n[l][i] / n[i][i];
+      for (int col = i; col < 3; ++col) n[l][col] -= f * n[i][col];
+      v[l] -= f * v[i];
+    }
+  for (int i = 2; i >= 0; --i) {
+    x[i] = v[i];
+    for (int col = i + 1; col < 3; ++col) x[i] -= n[i][col] * x[col];
+    x[i] /= n[i][i];
+  }
+  return true;
+}
+
+// Column 0 of every row: the power of the apex along the row's direction.  At a point of a
+// smooth surface the curvature of a normal section follows Euler's form, a + b cos 2t + c sin 2t
+// over the direction t.  The level a is ring 1's, the nearest to the apex; the cylinder (b, c)
+// is the mean of rings 1 to 3, whose whole-pixel scatter differs from ring to ring while a
+// cornea's central cylinder does not.  With ring 1 measured on fewer than half the rows, each
+// row's own ring 1.
+void DefineCentro(TabelaAneis& c, int numAneis) {
+  std::array<double, 3> centro;
+  if (!AjustaEuler(c, 1, centro)) {
+    for (int k = 0; k < kAngulos; ++k) c[k][0] = c[k][1];
+    return;
+  }
+  int aneis = 1;
+  for (int j = 2; j <= std::min(3, numAneis); ++j) {
+    std::array<double, 3> anel;
+    if (!AjustaEuler(c, j, anel)) break;
+    centro[1] += anel[1], centro[2] += anel[2];
+    ++aneis;
+  }
+  centro[1] /= aneis, centro[2] /= aneis;
+  for (int k = 0; k < kAngulos; ++k) {
+    double f[3];
+    TermosEuler(k, f);
+    c[k][0] = centro[0] + centro[1] * f[1] + centro[2] * f[2];
+  }
+}
+
+}  // namespace
+
 bool ConverteAneis(const TabelaAneis& raios, const ContagemAneis& contagens,
                    const Coeficientes& coef, int numAneis, TabelaAneis& potencias,
                    zv::Dialogs& dialogs) {
@@ -113,6 +221,8 @@ bool ConverteAneis(const TabelaAneis& raios, const ContagemAneis& contagens,
     for (int c = 0; c <= n; ++c) linha[c] = 0.0;
   for (int k = 0; k < kAngulos; ++k) {
     for (int j = 1; j <= std::min(contagens[k], kAneisMax); ++j) {
+      // No ring there: no power either (a 0 radius would read as the intercept alone).
+      if (!(raios[k][j] > 0)) continue;
       const double g = coef.a[j] + coef.b[j] * raios[k][j];
       if (g == 0.0) {
         dialogs.Message(
@@ -120,29 +230,44 @@ bool ConverteAneis(const TabelaAneis& raios, const ContagemAneis& contagens,
             "Informação", zv::MsgIcon::Warning);
         return false;
       }
-      potencias[k][j] = kConstanteCeratometrica / g;
+      // A radius of curvature that is not positive is no corneal power: left without data.
+      if (g > 0) potencias[k][j] = kConstanteCeratometrica / g;
     }
   }
+  // A table without a single ring 1 (nothing detected) converts to nothing: that is a failure,
+  // as the conversion of a zero radius with a zero intercept always was, not an empty success.
+  if (n >= 1 && std::none_of(potencias.begin(), potencias.end(),
+                             [](const auto& linha) { return linha[1] > 0; })) {
+    dialogs.Message("Erro ao processar o anél 1\rVerifique a calibração.", "Informação",
+                    zv::MsgIcon::Warning);
+    return false;
+  }
+  for (int j = 1; j <= n; ++j) PreencheEntreVizinhos(potencias, j);
   return true;
 }
 
 void SuavizaPotencias(const TabelaAneis& raios, const ContagemAneis& contagens, int numAneis,
                       TabelaAneis& c) {
-  double soma = 0;
-  for (int k = 0; k < kAngulos; ++k) soma += c[k][1];
-  const double m1 = soma / kAngulos;
-  for (int k = 0; k < kAngulos; ++k) c[k][0] = m1;
+  // The centre of each meridian: the apex's curvature in that meridian's direction (a mean
+  // over all meridians would pull every meridian's inner rings towards a rotationally
+  // symmetric value and take the cylinder out of them).
+  DefineCentro(c, std::clamp(numAneis, 0, kAneisMax));
+  auto medido = [](double v) { return v > 0; };
   for (int k = 0; k < kAngulos; ++k)
     for (int vez = 0; vez < 9; ++vez)
       for (int j = 1; j <= std::min(contagens[k], kAneisMax) - 1; ++j)
-        c[k][j] = 0.5 * c[k][j] + 0.25 * c[k][j - 1] + 0.25 * c[k][j + 1];
+        if (medido(c[k][j]) && medido(c[k][j - 1]) && medido(c[k][j + 1]))
+          c[k][j] = 0.5 * c[k][j] + 0.25 * c[k][j - 1] + 0.25 * c[k][j + 1];
   const int n = std::clamp(numAneis, 0, kAneisMax);
   for (int j = 1; j <= n; ++j)
-    for (int k = 2; k <= kAngulos - 1; ++k) {  // directions 2..359, row index k - 1
-      const int i = k - 1;
-      if (raios[i - 1][j] != 0 && raios[i][j] != 0 && raios[i + 1][j] != 0)
-        c[i][j] = 0.5 * c[i][j] + 0.25 * c[i + 1][j] + 0.25 * c[i - 1][j];
-    }
+    for (int vez = PassosAngulares(raios, j); vez > 0; --vez)
+      for (int k = 2; k <= kAngulos - 1; ++k) {  // directions 2..359, row index k - 1
+        const int i = k - 1;
+        if (raios[i - 1][j] != 0 && raios[i][j] != 0 && raios[i + 1][j] != 0 &&
+            medido(c[i - 1][j]) && medido(c[i][j]) && medido(c[i + 1][j]))
+          c[i][j] = 0.5 * c[i][j] + 0.25 * c[i + 1][j] + 0.25 * c[i - 1][j];
+      }
+  DefineCentro(c, std::clamp(numAneis, 0, kAneisMax));
 }
 
 void ArredondaDuasCasas(TabelaAneis& t, int numAneis) {
@@ -156,7 +281,11 @@ void MontaPerfil(const TabelaAneis& raios, const TabelaAneis& potencias,
   perfil.assign(static_cast<std::size_t>(kAngulos) * kPassosPerfil, CelulaPerfil{});
   std::vector<double> x, y, y2;
   for (int k = 1; k <= kAngulos; ++k) {
-    const int n = std::min(contagens[k - 1], kAneisMax);
+    // Knots stop at the first ring without a radius or a power.
+    int n = 0;
+    while (n < std::min(contagens[k - 1], kAneisMax) && raios[k - 1][n + 1] > 0 &&
+           potencias[k - 1][n + 1] > 0)
+      ++n;
     if (n < 2) continue;
     // Knots: the centre point (0, mean ring-1 power) and rings 1..n-1.
     x.assign(n, 0.0), y.assign(n, 0.0);

@@ -41,13 +41,21 @@ std::optional<Coeficientes> LeCoeficientes(const std::string& arquivo, int numAn
                                            zv::Dialogs& dialogs);
 
 // Converts rows 1..360, rings 1..contagem into `potencias` (cleared first, columns 0..N).
-// A ring whose radius of curvature is 0 cannot be converted: the operator is told which ring
-// and the conversion stops there.  Returns false in that case.
+// A ring without a radius (0) gets no power (0), nor does one whose radius of curvature comes
+// out negative; such a gap is then filled from the nearest measured rows of the same ring on
+// both sides, when both lie within 5 degrees, and otherwise stays 0.  A ring whose radius of
+// curvature is 0 (no calibration for it) cannot be converted: the operator is told which ring
+// and the conversion stops there.  A table where ring 1 converts on no row (nothing detected)
+// fails with the message of ring 1.  Returns false in these cases.
 bool ConverteAneis(const TabelaAneis& raios, const ContagemAneis& contagens,
                    const Coeficientes& coef, int numAneis, TabelaAneis& potencias,
                    zv::Dialogs& dialogs);
 
-// Column 0 := mean power of ring 1; then smoothing along every row and across angles.
+// Column 0 := the apex's power along each row's direction, a + b cos 2t + c sin 2t with the
+// level of ring 1 and the cylinder of rings 1 to 3 fitted over the rows (each row's own ring 1
+// when ring 1 is measured on fewer than half of them); then smoothing along every row and across
+// angles, each step only where the ring and both its neighbours hold a power, the angular smoothing
+// covering about the same arc on every ring.  Column 0 is fitted again to the smoothed rings.
 void SuavizaPotencias(const TabelaAneis& raios, const ContagemAneis& contagens, int numAneis,
                       TabelaAneis& potencias);
 
@@ -67,7 +75,8 @@ inline CelulaPerfil& Celula(TabelaPerfil& t, int angulo, int passo) {
 }
 
 // Resamples every meridian into powers at whole pixels 0, 1, 2, ... through a cubic spline on
-// the centre point and the rings but the last.  A degenerate meridian ends the build, leaving
+// the centre point and the rings but the last (the rings up to the first without a radius or a
+// power).  A degenerate meridian ends the build, leaving
 // the cells not yet reached at zero.
 void MontaPerfil(const TabelaAneis& raios, const TabelaAneis& potencias,
                  const ContagemAneis& contagens, TabelaPerfil& perfil);

@@ -141,6 +141,22 @@ void Vetor_aneis::Limpa() {
   std::fill(std::begin(raio), std::end(raio), 0.0);
 }
 
+namespace {
+
+// The brightening edge that opens ring 1 when the scan start fell inside ring 1: the edge next
+// below `inicio`, when it is a brightening one within `lacuna` samples of ring 1's darkening
+// edge at `escura`.  A steep cone draws the rings in towards the reflex, so ring 1 can begin
+// a sample or two inside a scan start that suits the other rays.  -1 when there is none.
+int AberturaAntesDoInicio(const Vetor_real& bordas, int inicio, int escura, int lacuna) {
+  for (int c = inicio - 1; c >= 1 && escura - c < lacuna; --c) {
+    if (bordas.perfil[c] == 0.0) continue;
+    return bordas.perfil[c] == 150.0 ? c : -1;
+  }
+  return -1;
+}
+
+}  // namespace
+
 void Vetor_aneis::AtribuiAneis(const Vetor_real& bordas, const double* raios, int inicio,
                                int numAneis, int lacuna) {
   Limpa();
@@ -149,6 +165,10 @@ void Vetor_aneis::AtribuiAneis(const Vetor_real& bordas, const double* raios, in
     if (r > numAneis || r > kAneisMax) return;
     const double b = bordas.perfil[c];
     if (b == 0.0) continue;
+    if (r == 1 && b == 100.0) {
+      const int abertura = AberturaAntesDoInicio(bordas, inicio, c, lacuna);
+      if (abertura >= 0) raio[r++] = raios[abertura];
+    }
     const bool devida = (b == 150.0 && r % 2 == 1) || (b == 100.0 && r % 2 == 0);
     if (!devida) return;
     if (r > 1 && !(c - raio[r - 1] < lacuna)) return;
@@ -271,7 +291,9 @@ void Detecta(const Matriz_real& img, int numAneis, int inicio, TabelaAneis& brut
       canny.Correlaciona(perfil);
     }
     bordas.MarcaCruzamentos(marr);
-    bordas.Classifica(canny, inicio);
+    // Edges up to one gap below the scan start are classified too, for a ring 1 that begins
+    // inside it; the walk itself still starts at the scan start.
+    bordas.Classifica(canny, std::max(1, inicio - lacuna));
     aneis.AtribuiAneis(bordas, distancia, inicio, numAneis, lacuna);
     raios->ArmazenaRaio(m, aneis);
   }

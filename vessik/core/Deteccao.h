@@ -71,7 +71,9 @@ class Vetor_aneis {
 
   void Limpa();
   // Walks the classified edges from sample `inicio` outwards, accepting alternately a
-  // brightening and a darkening edge, each within `lacuna` samples of the previous ring.
+  // brightening and a darkening edge, each within `lacuna` samples of the previous ring.  When
+  // the first edge met is a darkening one, ring 1 opens at the edge next below `inicio` if that
+  // is a brightening edge within the gap (the scan start fell inside ring 1).
   void AtribuiAneis(const Vetor_real& bordas, const double* raios, int inicio, int numAneis,
                     int lacuna);
 };

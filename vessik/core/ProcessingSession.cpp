@@ -123,15 +123,17 @@ ResultadoFinalizacao ProcessingSession::FinalizaImagem(bool emEdicao) {
   MatrizesPixels[i] = TabelaAneis{};
   MatrizesDioptrias[i] = TabelaAneis{};
   double somaAnel1 = 0;
+  int medidos = 0;
   for (int k = 0; k < kAngulos; ++k) {
     for (int c = 0; c <= numAneis_; ++c) {
       MatrizesDioptrias[i][k][c] = DuasCasas(potencias[k][c]);
       MatrizesPixels[i][k][c] = DuasCasas(trabalho[k][c]);
     }
-    somaAnel1 += potencias[k][1];
+    if (potencias[k][1] > 0) somaAnel1 += potencias[k][1], ++medidos;
   }
   ValoresSAG[i] = sag.value_or(0.0);
-  const double media = somaAnel1 / kAngulos;
+  // R0 over the rows where ring 1 was measured.
+  const double media = medidos > 0 ? somaAnel1 / medidos : 0.0;
   ValoresR0[i] =
       media != 0 ? zv::StrToFloat(zv::FormatFloat("0.00", kConstanteCeratometrica / media)) : 0.0;
   return ResultadoFinalizacao::Armazenada;

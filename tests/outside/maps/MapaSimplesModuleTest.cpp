@@ -8,7 +8,9 @@
 #include <QTest>
 #include <cmath>
 #include <memory>
+#include <numbers>
 
+#include "CorneaSurface.h"
 #include "ExameProcessado.h"
 #include "JanelaModulo.h"
 #include "NumberFormat.h"
@@ -235,6 +237,56 @@ TEST_F(Mapas, TangentialMapOfARenderedConicoidFollowsTheClosedForm) {
   EXPECT_EQ(textos["lblOlho"], "Olho Direito");
   EXPECT_EQ(textos["lblData"], "Data: 10/12/2026  09:30:00");
   EXPECT_EQ(textos["lblMedico"], "Médico: Dr. Paulo");
+}
+
+// Where the axial power of a cone cornea is largest over 0.3 to 4 mm from the apex (which faces
+// the camera: the cone is small and far enough out not to move the reflex), from the model
+// surface: power, radius in mm and clinical angle in degrees.
+struct PicoDoModelo {
+  double potencia = 0, raioMm = 0, graus = 0;
+};
+PicoDoModelo PicoAxialDoModelo(const placido::Cornea& cornea) {
+  const placido::CorneaSurface superficie(cornea);
+  PicoDoModelo pico;
+  for (int a = 0; a < 360; ++a)
+    for (double r = 0.3; r <= 4.0; r += 0.01) {
+      const double x = r * std::cos(a * std::numbers::pi / 180);
+      const double y = r * std::sin(a * std::numbers::pi / 180);
+      placido::SurfacePoint q;
+      if (!superficie.At(x, y, q)) continue;
+      const double inclinacao = (q.nx * x + q.ny * y) / (r * q.nz);
+      const double p = 337.5 * inclinacao / (r * std::sqrt(1 + inclinacao * inclinacao));
+      if (p > pico.potencia) pico = {p, r, double(a)};
+    }
+  return pico;
+}
+
+TEST_F(Mapas, TheWindowSaysWhereKmaxLies) {
+  placido::Cornea cone;
+  cone.kind = placido::SurfaceKind::Keratoconus;
+  cone.apicalRadiusMm = 7.8;
+  cone.coneCentreXmm = -1.4, cone.coneCentreYmm = 1.4;  // up and to the left: 135 degrees
+  cone.coneRadiusMm = 1.0, cone.coneSteepeningMm = 0.02;
+  const PicoDoModelo esperado = PicoAxialDoModelo(cone);
+  const auto exame = Processa(cone, Coef());
+  const TPupila pupila{};
+  Carrega("Pelmo");
+  std::string texto;
+  QuandoAparecer("frmMapaSimples", [&](QWidget* janela) {
+    if (auto* rotulo = janela->findChild<QLabel*>("lblKmax")) texto = rotulo->text().toStdString();
+    janela->close();
+  });
+  zv::UBMapaDLL::ProcessaMapa(&hospedeiro, nullptr, nullptr, 320, 240, nullptr, &exame->pixels,
+                              &exame->aneis, &exame->dioptrias, &pupila, infos);
+  double potencia = 0, raio = 0;
+  int graus = 0;
+  ASSERT_EQ(std::sscanf(texto.c_str(), "Kmáx: %lf D r %lf mm %d", &potencia, &raio, &graus), 3)
+      << texto;
+  std::printf("%s; model: %.2f D at r %.2f mm, %.0f degrees\n", texto.c_str(), esperado.potencia,
+              esperado.raioMm, esperado.graus);
+  EXPECT_NEAR(potencia, esperado.potencia, 0.05 * esperado.potencia);
+  EXPECT_NEAR(raio, esperado.raioMm, 0.4);
+  EXPECT_LE(std::abs(std::remainder(graus - esperado.graus, 360.0)), 10);
 }
 
 TEST_F(Mapas, ProcessaMapaOrtoShowsTheOrthokeratologyValuesAndThePicturesGiven) {

@@ -159,7 +159,10 @@ TEST_F(MultiMapas, WizardWritesTheChosenLinesAsTheHostReadsThem) {
 // detector's whole-pixel sampling scatters single meridians of each sphere's table by about a
 // tenth of a dioptre, which the tangential slope magnifies, and the conversion of the innermost
 // rings reads the two spheres about 0.1 D apart from their powers each way: the mean of the
-// twelve directions is what must be uniform, from 0.75 mm outwards on the axial map.
+// twelve directions is what must be uniform, from 0.75 mm outwards on the axial map.  Near the
+// centre each meridian now keeps its own power (no pull towards the mean of ring 1), so the
+// twelve directions carry ring 1's own scatter there: measured 0.054 D off at 0.75 mm on the
+// axial map and 0.18 D at 0.25 mm on the tangential one.
 TEST_F(MultiMapas, DifferenceOfTwoRenderedSpheresIsUniform) {
   const auto antes = Esfera(7.8), depois = Esfera(8.2);
   const double esperado = 337.5 / 8.2 - 337.5 / 7.8;  // -2.11 D
@@ -175,7 +178,7 @@ TEST_F(MultiMapas, DifferenceOfTwoRenderedSpheresIsUniform) {
     const struct {
       const char* tipo;
       double deMm, ateMm, media, cada;  // radii, tolerance of the mean and of each reading
-    } leituras[] = {{"rbtAxial", 0.75, 4.5, 0.05, 0.3}, {"rbtTangencial", 0.25, 4.25, 0.15, 0.6}};
+    } leituras[] = {{"rbtAxial", 0.75, 4.5, 0.07, 0.3}, {"rbtTangencial", 0.25, 4.25, 0.2, 0.6}};
     for (const auto& l : leituras) {
       QTest::mouseClick(j->findChild<QWidget*>(l.tipo), Qt::LeftButton);
       textos[l.tipo] = j->findChild<QLabel*>("lblVariacaoCentral")->text();

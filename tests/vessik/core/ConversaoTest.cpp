@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <numbers>
 #include <random>
 
 #include "Conversao.h"
@@ -143,32 +144,87 @@ TEST(ConverteAneis, ACalibrationShorterThanTheExamStopsAtTheFirstMissingRing) {
   EXPECT_EQ(t->potencias[1][1], 0.0);  // cleared, never converted
 }
 
-TEST(SuavizaPotencias, Column0IsTheMeanOfRing1BeforeSmoothing) {
+TEST(ConverteAneis, ARingWithoutRadiusGetsNoPowerUnlessBothAngularNeighboursHaveOne) {
+  // Intercept 7.8 mm: a 0 radius would read 43.27 D.  Ring 2 is missing on one row (filled
+  // between its neighbours), on 12 rows in a row (too wide: left empty), and ring 3 on row 360
+  // (its neighbours are rows 359 and 1 across the seam).
   auto t = std::make_unique<Tabelas>();
+  Coeficientes coef;
+  for (int j = 1; j <= 3; ++j) coef.a[j] = 7.8, coef.b[j] = 0.001 * j;
   for (int k = 0; k < kAngulos; ++k) {
+    for (int j = 1; j <= 3; ++j) t->raios[k][j] = 100.0 + k / 10.0;
     t->contagens[k] = 3;
-    for (int j = 1; j <= 3; ++j) t->raios[k][j] = 10.0 * j;
-    t->potencias[k][1] = k < 180 ? 44.0 : 46.0;
-    t->potencias[k][2] = 40, t->potencias[k][3] = 42;
   }
-  SuavizaPotencias(t->raios, t->contagens, 3, t->potencias);
-  ArredondaDuasCasas(t->potencias, 3);
-  for (int k = 0; k < kAngulos; ++k) ASSERT_EQ(t->potencias[k][0], 45.0);
-  // Nine in-place passes along each row over rings 1 and 2 (column 0 = 45, ring 3 = 42 fixed),
-  // worked out by hand: 44 / 40 become 43.90 / 42.92, 46 / 40 become 43.94 / 42.95.
-  EXPECT_EQ(t->potencias[90][1], 43.90);
-  EXPECT_EQ(t->potencias[90][2], 42.92);
-  EXPECT_EQ(t->potencias[270][1], 43.94);
-  EXPECT_EQ(t->potencias[270][2], 42.95);
-  // Ring 3 is the last of each row: only smoothed across angles, where it is constant.
-  EXPECT_EQ(t->potencias[90][3], 42.0);
+  t->raios[50][2] = 0;
+  for (int k = 200; k < 212; ++k) t->raios[k][2] = 0;
+  t->raios[359][3] = 0;
+  ScriptedDialogs dialogs;
+  ASSERT_TRUE(ConverteAneis(t->raios, t->contagens, coef, 3, t->potencias, dialogs));
+  auto potencia = [&](int k, int j) { return 337.5 / (7.8 + 0.001 * j * t->raios[k][j]); };
+  EXPECT_DOUBLE_EQ(t->potencias[50][2], (potencia(49, 2) + potencia(51, 2)) / 2);
+  for (int k = 200; k < 212; ++k) EXPECT_EQ(t->potencias[k][2], 0.0) << k;
+  EXPECT_DOUBLE_EQ(t->potencias[359][3], (potencia(358, 3) + potencia(0, 3)) / 2);
+  EXPECT_TRUE(dialogs.shown.empty());
 }
 
-TEST(SuavizaPotencias, OnePassAcrossAnglesWhereTheRadiiAreMeasured) {
+TEST(ConverteAneis, ATableWithoutRing1IsAFailureNotAnEmptyResult) {
+  // Nothing detected: every radius 0.  With an intercept of 7.8 mm a 0 radius once read as
+  // 43.27 D on every ring; now nothing converts, and that is reported.
+  auto t = std::make_unique<Tabelas>();
+  Coeficientes coef;
+  for (int j = 1; j <= 16; ++j) coef.a[j] = 7.8, coef.b[j] = 0.01;
+  for (int k = 0; k < kAngulos; ++k) t->contagens[k] = 16;
+  ScriptedDialogs dialogs;
+  EXPECT_FALSE(ConverteAneis(t->raios, t->contagens, coef, 16, t->potencias, dialogs));
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].text, "Erro ao processar o anél 1\rVerifique a calibração.");
+  for (const auto& linha : t->potencias)
+    for (int j = 0; j <= 16; ++j) ASSERT_EQ(linha[j], 0.0);
+}
+
+TEST(SuavizaPotencias, EachRowKeepsItsCylinderDownToTheCentre) {
+  // A 2 D cylinder on every ring, plus a four-fold ripple of 0.3 D on ring 1 (what whole-pixel
+  // edges give the innermost ring).  Column 0 is the apex's power along each row: the cylinder
+  // without the ripple.  So the smoothing along a row keeps every ring's cylinder; a mean over
+  // all rows there pulled ring 1 to a third of it.
+  auto t = std::make_unique<Tabelas>();
+  auto cilindro = [](int k) {
+    return 45 + std::cos(2 * DirecaoDaLinha(k + 1) * std::numbers::pi / 180);
+  };
+  for (int k = 0; k < kAngulos; ++k) {
+    t->contagens[k] = 6;
+    for (int j = 1; j <= 6; ++j) t->raios[k][j] = 40.0 * j, t->potencias[k][j] = cilindro(k);
+    t->potencias[k][1] += 0.3 * std::cos(4 * DirecaoDaLinha(k + 1) * std::numbers::pi / 180);
+  }
+  SuavizaPotencias(t->raios, t->contagens, 6, t->potencias);
+  for (int k = 0; k < kAngulos; ++k) {
+    ASSERT_NEAR(t->potencias[k][0], cilindro(k), 0.01) << k;
+    for (int j = 2; j <= 6; ++j)
+      ASSERT_NEAR(t->potencias[k][j], cilindro(k), 0.08) << k << " " << j;
+    ASSERT_NEAR(t->potencias[k][1], cilindro(k), 0.16) << k;
+  }
+}
+
+TEST(SuavizaPotencias, ARingWithoutPowerIsNeitherSmoothedNorSpread) {
+  auto t = std::make_unique<Tabelas>();
+  for (int k = 0; k < kAngulos; ++k) {
+    t->contagens[k] = 5;
+    for (int j = 1; j <= 5; ++j) t->raios[k][j] = 10.0 * j, t->potencias[k][j] = 42;
+  }
+  for (int k = 100; k < 120; ++k) t->potencias[k][3] = 0;  // ring 3 missing over 20 rows
+  SuavizaPotencias(t->raios, t->contagens, 5, t->potencias);
+  ArredondaDuasCasas(t->potencias, 5);
+  for (int k : {99, 100, 110, 119, 120})
+    for (int j = 1; j <= 5; ++j)
+      EXPECT_EQ(t->potencias[k][j], j == 3 && k >= 100 && k < 120 ? 0 : 42) << k << " " << j;
+}
+
+TEST(SuavizaPotencias, OnePassAcrossAnglesOnOuterRingsWhereTheRadiiAreMeasured) {
+  // Ring 3 at 150 pixels: two pixels of arc are less than a degree, so a single pass.
   auto t = std::make_unique<Tabelas>();
   for (int k = 0; k < kAngulos; ++k) {
     t->contagens[k] = 3;
-    for (int j = 1; j <= 3; ++j) t->raios[k][j] = 10.0 * j, t->potencias[k][j] = 42;
+    for (int j = 1; j <= 3; ++j) t->raios[k][j] = 50.0 * j, t->potencias[k][j] = 42;
   }
   // Ring 3 (the last, untouched along the rows) with a bump at directions 100, 202 and 1.
   t->potencias[99][3] = 46;
@@ -186,6 +242,31 @@ TEST(SuavizaPotencias, OnePassAcrossAnglesWhereTheRadiiAreMeasured) {
   EXPECT_EQ(t->potencias[201][3], 46.0);  // a neighbour without a radius: left alone
   EXPECT_EQ(t->potencias[0][3], 46.0);    // directions 1 and 360 are not smoothed
   EXPECT_EQ(t->potencias[1][3], 43.0);
+}
+
+TEST(SuavizaPotencias, InnerRingsAreSmoothedOverTheSameArcAsOuterOnes) {
+  // A one-row bump of 4 D on a ring at 15 pixels (a degree is a quarter of a pixel there) and
+  // on one at 150 pixels: the inner one spreads over many degrees, the outer one over a few,
+  // and neither loses or gains power on the whole.
+  auto t = std::make_unique<Tabelas>();
+  for (int k = 0; k < kAngulos; ++k) {
+    t->contagens[k] = 3;
+    t->raios[k][1] = 15, t->raios[k][2] = 80, t->raios[k][3] = 150;
+    for (int j = 1; j <= 3; ++j) t->potencias[k][j] = 42;
+  }
+  t->potencias[179][1] = t->potencias[179][3] = 46;
+  SuavizaPotencias(t->raios, t->contagens, 3, t->potencias);
+  double somaInterna = 0, somaExterna = 0;
+  for (int k = 0; k < kAngulos; ++k)
+    somaInterna += t->potencias[k][1] - 42, somaExterna += t->potencias[k][3] - 42;
+  EXPECT_LT(t->potencias[179][1], 42.5);
+  EXPECT_GT(t->potencias[169][1], 42.03) << t->potencias[169][1];  // 10 degrees away
+  EXPECT_GT(t->potencias[179][3], 43.5);
+  EXPECT_EQ(t->potencias[169][3], 42.0);  // 10 degrees away
+  EXPECT_NEAR(somaExterna, 4, 1e-9);
+  // Ring 1 is also pulled along its row by column 0 and ring 2 (both 42): the sum only falls.
+  EXPECT_GT(somaInterna, 1);
+  EXPECT_LE(somaInterna, 4 + 1e-9);
 }
 
 // A profile of constant power K on every angle up to `ate` pixels.

@@ -121,6 +121,14 @@ TEST(Vetor_aneis, AssignmentAlternatesWithinTheGap) {
       {"gap of 13 passes", {{10, 150}, {23, 100}}, 32, 14, 0, {10, 23}},
       {"edges below the scan start are skipped", {{5, 100}, {10, 150}}, 16, 20, 6, {10}},
       {"stops after N rings", {{10, 150}, {12, 100}, {14, 150}}, 2, 20, 0, {10, 12}},
+      {"ring 1 opening inside the scan start",
+       {{7, 150}, {12, 100}, {17, 150}},
+       32,
+       14,
+       8,
+       {7, 12, 17}},
+      {"a darkening edge below the start opens nothing", {{7, 100}, {12, 100}}, 32, 14, 8, {}},
+      {"an opening beyond the gap is not taken", {{3, 150}, {20, 100}}, 32, 14, 8, {}},
   };
   for (const auto& c : casos) {
     Vetor_real bordas;

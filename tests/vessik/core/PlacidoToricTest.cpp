@@ -10,6 +10,7 @@
 #include <numbers>
 
 #include "CenasPlacido.h"
+#include "CorneaSurface.h"
 #include "ScriptedDialogs.h"
 #include "TestPaths.h"
 
@@ -156,6 +157,98 @@ TEST_F(Cadeia, ConePeakSurvivesTheCleanUp) {
                 largura, picoBruto, pico);
     EXPECT_GT(picoBruto, 337.5 / 7.8 + 3) << largura;  // the cone is there to be kept
     EXPECT_NEAR(pico, picoBruto, 0.5) << largura;
+  }
+}
+
+TEST_F(Cadeia, InnerRingsKeepTheCylinderOfA4DToric) {
+  // Steep 7.5 mm at 30 degrees and a flat meridian 4 D flatter (8.25 mm).
+  const double curvo = 7.5, plano = 337.5 / (337.5 / curvo - 4.0);
+  const auto s = Processa(Torica(curvo, plano, 30));
+  std::printf("4 D toric, cylinder kept per ring:");
+  for (int j = 1; j <= 5; ++j)
+    std::printf(" %.0f %%", 100 * ComponenteDupla(s->MatrizesDioptrias[0], j, j).amplitude / 2);
+  std::printf("\n");
+  EXPECT_GE(2 * ComponenteDupla(s->MatrizesDioptrias[0], 2, 2).amplitude, 0.9 * 4.0);
+  EXPECT_GE(2 * ComponenteDupla(s->MatrizesDioptrias[0], 1, 4).amplitude, 0.85 * 4.0);
+}
+
+// A point of a cone cornea, in millimetres in the picture's frame (x right, y up).
+struct Ponto {
+  double x = 0, y = 0;
+};
+
+// Where the cornea faces the camera: the reflex of the fixation light, the centre the rings are
+// measured from.  Found by stepping down the slope of the surface.
+Ponto Reflexo(const placido::Cornea& cornea) {
+  const placido::CorneaSurface superficie(cornea);
+  Ponto p;
+  for (int i = 0; i < 300; ++i) {
+    placido::SurfacePoint q;
+    superficie.At(p.x, p.y, q);
+    p.x -= 3.0 * q.nx / q.nz, p.y -= 3.0 * q.ny / q.nz;
+  }
+  return p;
+}
+
+// The axial power of the model surface at (dx, dy) mm from the reflex: 337.5 over the distance,
+// along the normal in the meridian's plane, from the surface to the axis through the reflex.
+double PotenciaAxial(const placido::Cornea& cornea, Ponto reflexo, double dx, double dy) {
+  const placido::CorneaSurface superficie(cornea);
+  placido::SurfacePoint q;
+  if (!superficie.At(reflexo.x + dx, reflexo.y + dy, q)) return 0;
+  const double rho = std::hypot(dx, dy);
+  const double inclinacao = (q.nx * dx + q.ny * dy) / (rho * q.nz);
+  return 337.5 * inclinacao / (rho * std::sqrt(1 + inclinacao * inclinacao));
+}
+
+// The largest axial power over the measured zone, 0.25 to 3 mm from the reflex.
+double PicoAxial(const placido::Cornea& cornea) {
+  const Ponto reflexo = Reflexo(cornea);
+  double pico = 0;
+  for (int a = 0; a < 360; ++a) {
+    const double t = a * std::numbers::pi / 180;
+    for (double r = 0.25; r <= 3.0; r += 0.01)
+      pico = std::max(pico, PotenciaAxial(cornea, reflexo, r * std::cos(t), r * std::sin(t)));
+  }
+  return pico;
+}
+
+TEST_F(Cadeia, AdvancedConesGiveFullTablesAndKeepTheirPeak) {
+  // Steepest axial power 67-72 D on a 45 D cornea.  The rings are measured from the reflex,
+  // which a paracentral or inferior cone pulls off the apex; the test puts the centre there.
+  struct Caso {
+    const char* nome;
+    double x, y, largura, altura;
+  } casos[] = {{"central", 0, 0, 1.5, 0.04},
+               {"paracentral", 0.6, 0.5, 1.2, 0.035},
+               {"inferior", 0, -1.0, 1.5, 0.06}};
+  const double mm = placido::MillimetresPerPixel();
+  for (const Caso& c : casos) {
+    placido::Cornea cone;
+    cone.kind = placido::SurfaceKind::Keratoconus;
+    cone.apicalRadiusMm = 7.5;
+    cone.coneCentreXmm = c.x, cone.coneCentreYmm = c.y;
+    cone.coneRadiusMm = c.largura, cone.coneSteepeningMm = c.altura;
+    const Ponto reflexo = Reflexo(cone);
+    auto s = std::make_unique<ProcessingSession>(kAneis, mm, dir_->path(), dialogs_);
+    s->xc = 320 + reflexo.x / mm, s->yc = 240 - reflexo.y / mm;
+    s->Detecta(Renderiza(cone, kAneis), InicioVarredura(kAneis));
+    s->LimpaAposDeteccao();
+    s->ContaAneis();
+    ASSERT_EQ(s->FinalizaImagem(), ResultadoFinalizacao::Armazenada) << c.nome;
+    const TabelaAneis& d = s->MatrizesDioptrias[0];
+    double menor = 1e9, maior = 0;
+    for (const auto& linha : d)
+      for (int j = 0; j <= kAneis; ++j)
+        menor = std::min(menor, linha[j]), maior = std::max(maior, linha[j]);
+    const double analitico = PicoAxial(cone);
+    std::printf("%s cone: true peak %.2f D, table %.2f .. %.2f D (%.0f %%)\n", c.nome, analitico,
+                menor, maior, 100 * maior / analitico);
+    EXPECT_GE(menor, 30) << c.nome;  // every cell measured or filled: no hole, no wild value
+    EXPECT_LE(maior, 90) << c.nome;
+    EXPECT_NEAR(maior, analitico, 0.1 * analitico) << c.nome;
+    EXPECT_GE(maior, 0.9 * analitico) << c.nome;
+    EXPECT_TRUE(dialogs_.shown.empty()) << c.nome;
   }
 }
 

@@ -76,8 +76,11 @@ TEST_F(Finalizacao, ConvertsRoundsAndStoresTheImage) {
     }
     for (int j = 17; j <= 32; ++j) ASSERT_EQ(dp[k][j], 0.0);
   }
-  // Ring 1 converts to 337.5 / 7.15 = 47.2028 before smoothing, the mean every row carries.
-  EXPECT_EQ(dp[0][0], 47.2);
+  // Ring 1 converts to 337.5 / 7.15 = 47.2028 and is smoothed towards ring 2 (46.23 D); column
+  // 0 carries each row's own ring 1 as it ends.
+  EXPECT_LT(dp[0][1], 47.2);
+  EXPECT_GT(dp[0][1], 46.23);
+  EXPECT_EQ(dp[0][0], dp[0][1]);
   EXPECT_EQ(sessao->ValoresR0[1], std::round(337.5 / dp[0][1] * 100) / 100);
   EXPECT_GT(sessao->ValoresSAG[1], 0.0);
   EXPECT_EQ(sessao->MatrizesPixels[0][0][1], 0.0);  // other images untouched

@@ -72,7 +72,7 @@ class NoWaitNotice : public WaitNotice {
 // "OK" keeps the window open, whether the rings are still being edited or the calibration was
 // refused.  Once the editing is closed with "Retocar", "Próxima" moves on.
 TEST_F(SessionRingProcessingTest, AnImageThatWasNotStoredKeepsTheOperatorOnIt) {
-  WriteCoef(16, "7.8");  // every ring converts, even with nothing detected
+  WriteCoef(16, "7.8");  // every ring detected converts
   test::FakeFormView view;
   NoWaitNotice wait;
   TInfosZV infos{};
@@ -83,6 +83,13 @@ TEST_F(SessionRingProcessingTest, AnImageThatWasNotStoredKeepsTheOperatorOnIt) {
     image = QImage(640, 480, QImage::Format_RGB32);
     image.fill(Qt::black);
   }
+  // The first image has rings to convert (a picture with none is never stored), found from
+  // the 16-ring scan start.
+  infos.TvlCentral = 14;
+  placido::Scene esfera;
+  esfera.rings = 16;
+  esfera.supersample = 2;
+  images[0] = placido::Render(esfera);
   TfrmInicial window(view, dialogs, processing, wait, infos, images);
   window.FormShow();
   window.Image1MouseDown(MouseButton::Left, 320, 240);
