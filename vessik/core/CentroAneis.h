@@ -34,6 +34,11 @@ struct PontoCentro {
 // `encontrado` false.
 PontoCentro LocalizaCentroDosAneis(const FonteImagem& img, double x, double y);
 
+// Whether the centroid passes' 15 x 15 square around the reflex at (x, y) takes in, besides the
+// reflex, bright pixels of a ring (a steep cone brings the first ring that close), which pull
+// their centroid off the reflex.
+bool AnelJuntoAoReflexo(const FonteImagem& img, double x, double y);
+
 // The checks of a detection.  Each gives a mark from 0 to 1 and the index is 100 times the
 // lowest mark, so one failed check is enough to distrust the table:
 //  - the inner half of the rings found on the meridians (a centre off the rings breaks the

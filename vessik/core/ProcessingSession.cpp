@@ -67,7 +67,8 @@ void ProcessingSession::ProcessaAneis(const FonteImagem& img, double x, double y
   // brings the first ring within it they leave the reflex for the ring, and the reflex itself
   // is the better centre.
   centroNoReflexo_ = partida.reflexo;
-  if (partida.reflexo && std::hypot(xc - partida.x, yc - partida.y) > kDesvioMaximoRefino)
+  if (partida.reflexo && (AnelJuntoAoReflexo(img, partida.x, partida.y) ||
+                          std::hypot(xc - partida.x, yc - partida.y) > kDesvioMaximoRefino))
     xc = partida.x, yc = partida.y;
   Detecta(img, inicio, modo);
   LimpaAposDeteccao();

@@ -214,8 +214,9 @@ double PicoAxial(const placido::Cornea& cornea) {
 }
 
 TEST_F(Cadeia, AdvancedConesGiveFullTablesAndKeepTheirPeak) {
-  // Steepest axial power 67-72 D on a 45 D cornea.  The rings are measured from the reflex,
-  // which a paracentral or inferior cone pulls off the apex; the test puts the centre there.
+  // Steepest axial power 67-72 D on a 45 D cornea, processed as the review window does.  The
+  // rings are measured from the reflex, which a paracentral or inferior cone pulls off the
+  // apex: the centre search must find it there, and the detection check must pass.
   struct Caso {
     const char* nome;
     double x, y, largura, altura;
@@ -231,10 +232,13 @@ TEST_F(Cadeia, AdvancedConesGiveFullTablesAndKeepTheirPeak) {
     cone.coneRadiusMm = c.largura, cone.coneSteepeningMm = c.altura;
     const Ponto reflexo = Reflexo(cone);
     auto s = std::make_unique<ProcessingSession>(kAneis, mm, dir_->path(), dialogs_);
-    s->xc = 320 + reflexo.x / mm, s->yc = 240 - reflexo.y / mm;
-    s->Detecta(Renderiza(cone, kAneis), InicioVarredura(kAneis));
-    s->LimpaAposDeteccao();
-    s->ContaAneis();
+    s->ProcessaAneis(Renderiza(cone, kAneis), 320, 240, InicioVarredura(kAneis));
+    // The picture of the fixation light on the steep flank of a cone is a blob a few pixels
+    // long whose middle lies up to 0.8 pixel from the model's point of vertical normal.
+    EXPECT_NEAR(s->xc, 320 + reflexo.x / mm, 1.0) << c.nome;
+    EXPECT_NEAR(s->yc, 240 - reflexo.y / mm, 1.0) << c.nome;
+    EXPECT_GE(s->Verificacoes[0].indice, kIndiceDeteccaoMinimo)
+        << c.nome << ": " << s->Verificacoes[0].motivo;
     ASSERT_EQ(s->FinalizaImagem(), ResultadoFinalizacao::Armazenada) << c.nome;
     const TabelaAneis& d = s->MatrizesDioptrias[0];
     double menor = 1e9, maior = 0;
