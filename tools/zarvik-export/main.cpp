@@ -1,0 +1,148 @@
+// zarvik-export: stored exams as files for other systems, from the command line.
+//   zarvik-export dicom|json DESTINO [--exame N | --paciente N | --todos] [--instalacao DIR]
+// dicom: one Corneal Topography Map object per exam (<patient>-<exam>.dcm); json: the open
+// research export (<patient>-<exam>.json, described by docs/exame-aberto.schema.json).  Without
+// a selection every exam of the database is exported.  The settings are those the workstation
+// reads (or DIR/Zarvik.ini with --instalacao); the embedded database is opened by one program
+// at a time, so run it while the workstation is closed, or against a database server.
+// An exam whose files are missing or damaged is named on stderr and skipped; the exit status
+// is 0 when every exam was exported, 1 when some were skipped, 2 on a usage or set-up error.
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <string>
+
+#include "ExameDicom.h"
+#include "Exportacao.h"
+#include "LeituraBanco.h"
+#include "MensagemErro.h"
+#include "TextFile.h"
+#include "UBIniSettings.h"
+#include "UBRecords.h"
+#include "UfrmDataModule.h"
+#include "UnattendedDialogs.h"
+
+namespace {
+
+using namespace zv::exporta;
+
+int Uso() {
+  std::fprintf(stderr,
+               "uso: zarvik-export dicom|json DESTINO [--exame N | --paciente N | --todos]\n"
+               "                   [--instalacao DIRETORIO]\n");
+  return 2;
+}
+
+struct Falha {
+  std::string texto;
+};
+
+struct Argumentos {
+  Formato formato = Formato::Dicom;
+  std::string destino, instalacao;
+  Selecao selecao;
+};
+
+int Codigo(const char* texto) {
+  char* fim = nullptr;
+  const long v = std::strtol(texto, &fim, 10);
+  if (!*texto || *fim || v <= 0 || v > 2147483647L)
+    throw Falha{std::string("código inválido: ") + texto};
+  return static_cast<int>(v);
+}
+
+Argumentos LeArgumentos(int argc, char** argv) {
+  if (argc < 3) throw Falha{};
+  Argumentos a;
+  const std::string formato = argv[1];
+  if (formato == "json")
+    a.formato = Formato::Json;
+  else if (formato != "dicom")
+    throw Falha{};
+  a.destino = argv[2];
+  for (int i = 3; i < argc; ++i) {
+    const std::string opcao = argv[i];
+    const bool temValor = i + 1 < argc;
+    if (opcao == "--todos") {
+      a.selecao = {Selecao::Tipo::Todos, 0};
+    } else if (opcao == "--exame" && temValor) {
+      a.selecao = {Selecao::Tipo::Exame, Codigo(argv[++i])};
+    } else if (opcao == "--paciente" && temValor) {
+      a.selecao = {Selecao::Tipo::Paciente, Codigo(argv[++i])};
+    } else if (opcao == "--instalacao" && temValor) {
+      a.instalacao = std::filesystem::absolute(argv[++i]).string();
+    } else {
+      throw Falha{};
+    }
+  }
+  return a;
+}
+
+std::string NomeModelo(int tipo) {
+  static const char* const kNomes[] = {"Zarvik", "ZarvikSL", "Olendra", "OlendraSL"};
+  return tipo >= 0 && tipo < 4 ? kNomes[tipo] : "ZarvikSL";
+}
+
+int Executa(const Argumentos& a) {
+  zv::UnattendedDialogs dialogos;
+  const std::string dirPrograma = a.instalacao.empty() ? zv::ProgramDirectory() : a.instalacao;
+  zv::TBIniSettings settings = a.instalacao.empty()
+                                   ? zv::TBIniSettings(dialogos, dirPrograma)
+                                   : zv::TBIniSettings(dialogos, dirPrograma, dirPrograma);
+  if (!settings.LoadAll(1)) throw Falha{"Zarvik.ini não encontrado: " + dialogos.Last()};
+  zv::TZVRecords records;
+  zv::CopySettingsToRecords(settings, records);
+
+  Instalacao inst;
+  inst.dirExames = records.Paths.DirExames ? records.Paths.DirExames : "";
+  inst.fatorCorrecao = records.Infos.FatorCorrecao;
+  int tipo = 1;
+  try {
+    tipo = settings.Tipo();
+  } catch (const std::exception&) {
+  }
+  inst.modelo = NomeModelo(tipo);
+  inst.raizUid = settings.ReadSetting(settings.IniFileName(), "Str", "DICOM", "RAIZUID");
+  if (inst.raizUid == zv::TBIniSettings::MarkerText("DICOM", "RAIZUID")) inst.raizUid.clear();
+  if (!RaizUidValida(inst.raizUid)) {
+    std::fprintf(stderr, "[DICOM] RAIZUID inválida (%s): usada a raiz padrão.\n",
+                 inst.raizUid.c_str());
+    inst.raizUid.clear();
+  }
+
+  zv::data::TDMPrincipal dm(dialogos);
+  const std::string banco =
+      zv::JoinPath(records.Paths.DirBancoDados ? records.Paths.DirBancoDados : "", "DATABASE.GDB");
+  if (!dm.PSetDataBaseName(banco)) throw Falha{banco + ": " + dialogos.Last()};
+  const auto exames = LeExames(dm, a.selecao);
+  dm.PDesconectionDataBase();
+  if (exames.empty()) throw Falha{"Nenhum exame encontrado para exportar."};
+
+  const auto inicio = std::chrono::steady_clock::now();
+  const ResultadoExportacao r =
+      ExportaExames(exames, inst, a.formato, a.destino,
+                    [](const std::string& caminho) { std::printf("%s\n", caminho.c_str()); });
+  const double segundos =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+  for (const auto& m : r.ignorados) std::fprintf(stderr, "%s\n", m.c_str());
+  std::fprintf(stderr, "%d de %zu exames exportados em %.2f s.\n", r.exportados, exames.size(),
+               segundos);
+  return r.ignorados.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Executa(LeArgumentos(argc, argv));
+  } catch (const Falha& f) {
+    if (f.texto.empty()) return Uso();
+    std::fprintf(stderr, "zarvik-export: %s\n", f.texto.c_str());
+    return 2;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "zarvik-export: %s\n", zv::TextoDoErro(e).c_str());
+    return 2;
+  }
+}
