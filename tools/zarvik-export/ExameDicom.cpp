@@ -323,6 +323,9 @@ std::string NomeArquivoDicom(const IdentificacaoExame& id) {
 std::string MontaDicom(const IdentificacaoExame& id, const MedidasExame& m,
                        const EquipamentoDicom& equipamento) {
   if (m.axial.Vazia()) throw ExameIlegivel(NomeDoExame(id) + ": o exame não tem anéis medidos");
+  if (!RaizUidValida(equipamento.raizUid))
+    throw ExameIlegivel("raiz de UID inválida nas configurações ([DICOM] RAIZUID): " +
+                        equipamento.raizUid);
   const UidsExame uids = UidsDoExame(equipamento.raizUid, id.codigoExame);
   DcmFileFormat arquivo;
   DcmDataset& d = *arquivo.getDataset();

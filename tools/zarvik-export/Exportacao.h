@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ExameExportado.h"
+#include "PedidoExportacao.h"
 
 namespace zv::exporta {
 
@@ -19,6 +20,11 @@ struct Instalacao {
   std::string modelo;        // the device model's name, for the DICOM equipment
   std::string raizUid;       // the DICOM UID root of this installation
 };
+
+// The bytes of one exam's file in the format.  Throws ExameIlegivel (files missing or
+// damaged).
+std::string ConteudoExportado(const IdentificacaoExame& id, const Instalacao& inst,
+                              Formato formato);
 
 // The file of one exam in `destino`; throws ExameIlegivel (files missing or damaged) or
 // IoError (the destination cannot be written).  Returns the path written.
@@ -35,5 +41,9 @@ ResultadoExportacao ExportaExames(const std::vector<IdentificacaoExame>& exames,
                                   const Instalacao& inst, Formato formato,
                                   const std::string& destino,
                                   const std::function<void(const std::string&)>& progresso = {});
+
+// The exam and installation of a request from the exam browser.  Throws ConvertError for a
+// date that does not read.
+void DoPedido(const PedidoExportacao& pedido, IdentificacaoExame& id, Instalacao& inst);
 
 }  // namespace zv::exporta

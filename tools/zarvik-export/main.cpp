@@ -7,6 +7,10 @@
 // at a time, so run it while the workstation is closed, or against a database server.
 // An exam whose files are missing or damaged is named on stderr and skipped; the exit status
 // is 0 when every exam was exported, 1 when some were skipped, 2 on a usage or set-up error.
+//   zarvik-export dicom-exame|json-exame ARQUIVO
+// The exam browser's call: one exam described on standard input (host/modules/
+// PedidoExportacao.h) written to ARQUIVO; the status is 0 when written, 1 when the exam's
+// files could not be read (the reason on stderr), 2 on any other error.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -31,7 +35,8 @@ using namespace zv::exporta;
 int Uso() {
   std::fprintf(stderr,
                "uso: zarvik-export dicom|json DESTINO [--exame N | --paciente N | --todos]\n"
-               "                   [--instalacao DIRETORIO]\n");
+               "                   [--instalacao DIRETORIO]\n"
+               "       zarvik-export dicom-exame|json-exame ARQUIVO < PEDIDO\n");
   return 2;
 }
 
@@ -80,11 +85,6 @@ Argumentos LeArgumentos(int argc, char** argv) {
   return a;
 }
 
-std::string NomeModelo(int tipo) {
-  static const char* const kNomes[] = {"Zarvik", "ZarvikSL", "Olendra", "OlendraSL"};
-  return tipo >= 0 && tipo < 4 ? kNomes[tipo] : "ZarvikSL";
-}
-
 int Executa(const Argumentos& a) {
   zv::UnattendedDialogs dialogos;
   const std::string dirPrograma = a.instalacao.empty() ? zv::ProgramDirectory() : a.instalacao;
@@ -103,14 +103,10 @@ int Executa(const Argumentos& a) {
     tipo = settings.Tipo();
   } catch (const std::exception&) {
   }
-  inst.modelo = NomeModelo(tipo);
-  inst.raizUid = settings.ReadSetting(settings.IniFileName(), "Str", "DICOM", "RAIZUID");
-  if (inst.raizUid == zv::TBIniSettings::MarkerText("DICOM", "RAIZUID")) inst.raizUid.clear();
-  if (!RaizUidValida(inst.raizUid)) {
-    std::fprintf(stderr, "[DICOM] RAIZUID inválida (%s): usada a raiz padrão.\n",
-                 inst.raizUid.c_str());
-    inst.raizUid.clear();
-  }
+  inst.modelo = zv::NomeDoModelo(tipo);
+  inst.raizUid = zv::RaizUidConfigurada(settings);
+  if (!RaizUidValida(inst.raizUid))
+    throw Falha{"raiz de UID inválida nas configurações ([DICOM] RAIZUID): " + inst.raizUid};
 
   zv::data::TDMPrincipal dm(dialogos);
   const std::string banco =
@@ -132,10 +128,31 @@ int Executa(const Argumentos& a) {
   return r.ignorados.empty() ? 0 : 1;
 }
 
+// One exam from the browser's request on standard input, into `arquivo`.
+int ExportaPedido(Formato formato, const std::string& arquivo) {
+  std::string texto;
+  char bloco[4096];
+  size_t n;
+  while ((n = std::fread(bloco, 1, sizeof bloco, stdin)) > 0) texto.append(bloco, n);
+  IdentificacaoExame id;
+  Instalacao inst;
+  DoPedido(zv::LePedido(texto), id, inst);
+  try {
+    zv::WriteFileAtomic(arquivo, ConteudoExportado(id, inst, formato));
+  } catch (const ExameIlegivel& erro) {
+    std::fprintf(stderr, "%s\n", erro.what());
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   try {
+    const std::string comando = argc == 3 ? argv[1] : "";
+    if (comando == "dicom-exame" || comando == "json-exame")
+      return ExportaPedido(comando == "json-exame" ? Formato::Json : Formato::Dicom, argv[2]);
     return Executa(LeArgumentos(argc, argv));
   } catch (const Falha& f) {
     if (f.texto.empty()) return Uso();

@@ -902,6 +902,42 @@ TEST_F(BrowserFixture, ExportNeedsCoefTxtButNotTheSphereFilesAndKeepsATypedExten
   EXPECT_FALSE(std::filesystem::exists(root / "sem-coef.exp"));
 }
 
+// The DICOM export hands the exam to the exporter program beside the browser: a spherical
+// exam gives a Corneal Topography Map file with the patient's name; an exam whose file is
+// missing gives the program's reason and no file.
+TEST_F(BrowserFixture, DicomExportWritesTheExamThroughTheExporterProgram) {
+  const int pac = NovoPaciente("Zeca Moura", "11.222");
+  const int codigo = NovoExame(pac, helena, "OS", "T", kHoje, Hora(9, 0));
+  auto esfera = std::make_unique<std::array<TMatrizAngAnel, 2>>();
+  for (auto& linha : (*esfera)[0])
+    for (int k = 0; k <= 32; ++k) linha[k] = 43.5;
+  for (auto& linha : (*esfera)[1])
+    for (int k = 0; k <= 32; ++k) linha[k] = 8.0 * k;
+  GravaTabelaD(root / "exames", pac, codigo, (*esfera)[0], 32);
+  GravaTabelaM(root / "exames", pac, codigo, (*esfera)[1], 32);
+  auto b = Abre();
+  b->tbExportadorDicomClick();
+  EXPECT_EQ(m.dialogs.Texts().back(), "Por favor, selecione o exame que deseja exportar.");
+  Exame(*b, "OS");
+  m.dialogs.fileAnswers = {root / "saida"};
+  b->tbExportadorDicomClick();
+  EXPECT_EQ(m.dialogs.Texts().back(), "Arquivo DICOM exportado com sucesso.");
+  const std::string dicom = ReadFileBytes(root / "saida.dcm");
+  ASSERT_GT(dicom.size(), 132u);
+  EXPECT_EQ(dicom.substr(128, 4), "DICM");
+  EXPECT_THAT(dicom, HasSubstr("1.2.840.10008.5.1.4.1.1.82.1"));
+  EXPECT_THAT(dicom, HasSubstr("Zeca Moura"));
+
+  std::filesystem::remove(CaminhoArquivoExame(root / "exames", pac, codigo, 'm'));
+  m.dialogs.fileAnswers = {root / "sem-arquivo.dcm"};
+  b->tbExportadorDicomClick();
+  EXPECT_EQ(m.dialogs.Texts().back(),
+            "Erro ao exportar o exame em DICOM.\nExame " + std::to_string(codigo) +
+                " do paciente " + std::to_string(pac) + ": Arquivo m.txt não encontrado! (" +
+                PrefixoArquivosExame(root / "exames", pac, codigo) + ")");
+  EXPECT_FALSE(std::filesystem::exists(root / "sem-arquivo.dcm"));
+}
+
 // Cells a spreadsheet would run as formulas start with an apostrophe; numbers stay numbers.
 TEST(ExportaCsv, CellsThatWouldRunAsFormulasStartWithAnApostrophe) {
   std::vector<std::string> lista = {

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "Errors.h"
 #include "ExameDicom.h"
 #include "ExameJson.h"
 #include "ExameProcessado.h"
@@ -302,6 +303,43 @@ TEST_F(Exportacao, DicomReadsBackWithTheAxialModulesKeratometry) {
   if (std::system("command -v dcmdump >/dev/null") == 0) {
     EXPECT_EQ(std::system(("dcmdump -q '" + caminho + "' >/dev/null").c_str()), 0);
   }
+}
+
+// The browser's request read back by the program: texts on one line each, the numbers exact,
+// the orthokeratology values only when given; a request without its codes is refused.
+TEST(PedidoExportacao, ReadsBackWhatTheBrowserWrote) {
+  zv::PedidoExportacao p;
+  p.codigoPaciente = 7;
+  p.codigoExame = 42;
+  p.nomePaciente = "Zeca\r\nMoura=Jr";
+  p.nascimento = "09/03/1980";
+  p.data = "02/11/2026";
+  p.hora = "14:05:09";
+  p.indiceConfianca = 97.25;
+  p.orto = true;
+  p.sag = 0.1;
+  p.r0 = 7.75;
+  p.dirExames = "/var/lib/zarvik/Exames";
+  p.fatorCorrecao = 0.0241;
+  p.raizUid = "1.2.3";
+  const zv::PedidoExportacao lido = zv::LePedido(zv::EscrevePedido(p));
+  EXPECT_EQ(lido.nomePaciente, "Zeca  Moura=Jr");
+  EXPECT_EQ(lido.codigoExame, 42);
+  EXPECT_EQ(lido.indiceConfianca, 97.25);
+  EXPECT_TRUE(lido.orto);
+  EXPECT_EQ(lido.r0, 7.75);
+  EXPECT_EQ(lido.fatorCorrecao, 0.0241);
+  EXPECT_EQ(lido.dirExames, p.dirExames);
+  IdentificacaoExame id;
+  Instalacao inst;
+  DoPedido(lido, id, inst);
+  EXPECT_EQ(zv::FormatDateTime("yyyy-mm-dd HH:nn:ss", id.data), "2026-11-02 00:00:00");
+  EXPECT_EQ(id.hora.hour * 3600 + id.hora.minute * 60 + id.hora.second, 14 * 3600 + 5 * 60 + 9);
+  ASSERT_TRUE(id.nascimento);
+  EXPECT_EQ(id.nascimento->year, 1980);
+  EXPECT_FALSE(zv::LePedido("paciente=7\nexame=1\n").orto);
+  EXPECT_THROW(zv::LePedido("paciente=7\n"), zv::ConvertError);
+  EXPECT_THROW(zv::LePedido("paciente=7\nexame=4x\n"), zv::ConvertError);
 }
 
 TEST(RaizUid, OnlyDigitsAndSingleDotsWithoutLeadingZeros) {

@@ -1,0 +1,37 @@
+#include "ExportaDicom.h"
+
+#include <QProcess>
+
+namespace zv::browser {
+
+void CompletaPaciente(data::TDMPrincipal& dm, int codPaciente, PedidoExportacao& pedido) {
+  auto& q = dm.Operation("SELECT Sexo, DataNascimento FROM Pacientes WHERE Codigo=:Codigo");
+  q.SetParam("Codigo", codPaciente);
+  q.Open();
+  if (!q.Eof()) {
+    pedido.sexo = q.FieldByName("Sexo").AsString();
+    pedido.nascimento = q.FieldByName("DataNascimento").AsString();
+  }
+  q.Close();
+}
+
+ResultadoExportador ExecutaExportador(const std::string& programa, const std::string& arquivo,
+                                      const PedidoExportacao& pedido, int limiteMs) {
+  QProcess processo;
+  processo.start(QString::fromStdString(programa),
+                 {QStringLiteral("dicom-exame"), QString::fromStdString(arquivo)});
+  if (!processo.waitForStarted(10000))
+    return {false, "O programa de exportação não pôde ser iniciado: " + programa};
+  processo.write(QByteArray::fromStdString(EscrevePedido(pedido)));
+  processo.closeWriteChannel();
+  if (!processo.waitForFinished(limiteMs)) {
+    processo.kill();
+    processo.waitForFinished(5000);
+    return {false, "O programa de exportação não terminou a tempo."};
+  }
+  const std::string erro = processo.readAllStandardError().trimmed().toStdString();
+  if (processo.exitStatus() == QProcess::NormalExit && processo.exitCode() == 0) return {true, {}};
+  return {false, erro.empty() ? "O programa de exportação falhou." : erro};
+}
+
+}  // namespace zv::browser
