@@ -15,12 +15,14 @@ inline constexpr const char* kProgramaExportador = "zarvik-export";
 void CompletaPaciente(data::TDMPrincipal& dm, int codPaciente, PedidoExportacao& pedido);
 
 struct ResultadoExportador {
-  bool ok = false;
-  std::string mensagem;  // why not, in Portuguese
+  bool gravado = false;  // the file was written
+  bool enviado = false;  // and the PACS the request names stored it
+  std::string mensagem;  // what failed, in Portuguese
 };
 
 // Runs `programa dicom-exame arquivo` with the request on its input and waits for it (at most
-// `limiteMs`; a program still running then is stopped).  Success only when the program says so.
+// `limiteMs`; a program still running then is stopped).  Written and sent only as the program
+// says.
 ResultadoExportador ExecutaExportador(const std::string& programa, const std::string& arquivo,
                                       const PedidoExportacao& pedido, int limiteMs = 120000);
 

@@ -957,13 +957,23 @@ void TfrmExames::tbExportadorDicomClick() {
   pedido.dirExames = Texto(amb_.records.Paths.DirExames);
   pedido.fatorCorrecao = amb_.records.Infos.FatorCorrecao;
   pedido.modelo = NomeDoModelo(amb_.records.Infos.Modelo);
-  pedido.raizUid = RaizUidConfigurada(amb_.settings);
+  const ConfiguracaoDicom dicom = LeConfiguracaoDicom(amb_.settings);
+  pedido.raizUid = dicom.raizUid;
+  pedido.pacs = dicom.pacs;
+  pedido.aeChamado = dicom.aeChamado;
+  pedido.aeLocal = dicom.aeLocal;
 
   if (amb_.aviso) amb_.aviso->Mostra();
   const ResultadoExportador r = ExecutaExportador(JoinPath(ProgramDirectory(), kProgramaExportador),
                                                   NomeComExtensao(*nome, ".dcm"), pedido);
   if (amb_.aviso) amb_.aviso->Esconde();
-  if (r.ok)
+  if (r.gravado && r.enviado)
+    amb_.dialogs->Message("Arquivo DICOM exportado com sucesso e enviado ao PACS.", "Exportação",
+                          MsgIcon::Information);
+  else if (r.gravado && !pedido.pacs.empty())
+    amb_.dialogs->Message("Arquivo DICOM exportado, mas não foi enviado ao PACS.\n" + r.mensagem,
+                          "Exportação", MsgIcon::Warning);
+  else if (r.gravado)
     amb_.dialogs->Message("Arquivo DICOM exportado com sucesso.", "Exportação",
                           MsgIcon::Information);
   else

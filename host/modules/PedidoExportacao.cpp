@@ -64,6 +64,9 @@ std::string EscrevePedido(const PedidoExportacao& p) {
   Linha(s, "fator", Numero(p.fatorCorrecao));
   Linha(s, "modelo", p.modelo);
   Linha(s, "raizuid", p.raizUid);
+  Linha(s, "pacs", p.pacs);
+  Linha(s, "aepacs", p.aeChamado);
+  Linha(s, "aelocal", p.aeLocal);
   return s;
 }
 
@@ -117,15 +120,24 @@ PedidoExportacao LePedido(std::string_view texto) {
       p.modelo = v;
     else if (chave == "raizuid")
       p.raizUid = v;
+    else if (chave == "pacs")
+      p.pacs = v;
+    else if (chave == "aepacs")
+      p.aeChamado = v;
+    else if (chave == "aelocal")
+      p.aeLocal = v;
   }
   if (p.codigoPaciente <= 0 || p.codigoExame <= 0)
     throw ConvertError("pedido de exportação sem paciente ou exame");
   return p;
 }
 
-std::string RaizUidConfigurada(const TBIniSettings& settings) {
-  const std::string raiz = settings.ReadSetting(settings.IniFileName(), "Str", "DICOM", "RAIZUID");
-  return raiz == TBIniSettings::MarkerText("DICOM", "RAIZUID") ? std::string() : raiz;
+ConfiguracaoDicom LeConfiguracaoDicom(const TBIniSettings& settings) {
+  const auto le = [&](const char* chave) {
+    const std::string v = settings.ReadSetting(settings.IniFileName(), "Str", "DICOM", chave);
+    return v == TBIniSettings::MarkerText("DICOM", chave) ? std::string() : v;
+  };
+  return {le("RAIZUID"), le("PACS"), le("AEPACS"), le("AELOCAL")};
 }
 
 std::string NomeDoModelo(int modelo) {

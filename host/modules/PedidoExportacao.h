@@ -22,6 +22,7 @@ struct PedidoExportacao {
   std::string dirExames;
   double fatorCorrecao = 0;
   std::string modelo, raizUid;
+  std::string pacs, aeChamado, aeLocal;  // the PACS to send to ("host:port"), when any
 };
 
 // The lines of the request; a line break inside a text becomes a space.
@@ -30,8 +31,13 @@ std::string EscrevePedido(const PedidoExportacao& pedido);
 // not convert or when the patient or exam code is missing.
 PedidoExportacao LePedido(std::string_view texto);
 
-// The DICOM UID root of the installation (setting [DICOM] RAIZUID), empty when not set.
-std::string RaizUidConfigurada(const TBIniSettings& settings);
+// The DICOM settings of the installation, section [DICOM]: RAIZUID (the UID root), PACS
+// ("host:port" of the archive the objects are sent to), AEPACS (its application entity title)
+// and AELOCAL (ours).  Keys not set are empty.
+struct ConfiguracaoDicom {
+  std::string raizUid, pacs, aeChamado, aeLocal;
+};
+ConfiguracaoDicom LeConfiguracaoDicom(const TBIniSettings& settings);
 // The device model's name for the DICOM equipment ("ZarvikSL" for model 1).
 std::string NomeDoModelo(int modelo);
 

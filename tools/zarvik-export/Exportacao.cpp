@@ -65,6 +65,13 @@ ResultadoExportacao ExportaExames(const std::vector<IdentificacaoExame>& exames,
       const std::string caminho = ExportaExame(id, inst, formato, destino);
       ++r.exportados;
       if (progresso) progresso(caminho);
+      if (formato == Formato::Dicom && inst.pacs) {
+        const std::string falha = EnviaAoPacs(*inst.pacs, caminho);
+        if (falha.empty())
+          ++r.enviados;
+        else
+          r.naoEnviados.push_back(NomeDoExame(id) + ": " + falha);
+      }
     } catch (const ExameIlegivel& erro) {
       r.ignorados.push_back(std::string(erro.what()) + ": exame não exportado.");
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "EnviaPacs.h"
 #include "ExameExportado.h"
 #include "PedidoExportacao.h"
 
@@ -16,9 +17,10 @@ enum class Formato { Json, Dicom };
 // What the export needs of the installation beside the exam rows.
 struct Instalacao {
   std::string dirExames;
-  double fatorCorrecao = 0;  // millimetres per pixel of the device
-  std::string modelo;        // the device model's name, for the DICOM equipment
-  std::string raizUid;       // the DICOM UID root of this installation
+  double fatorCorrecao = 0;         // millimetres per pixel of the device
+  std::string modelo;               // the device model's name, for the DICOM equipment
+  std::string raizUid;              // the DICOM UID root of this installation
+  std::optional<DestinoPacs> pacs;  // DICOM files are also sent there
 };
 
 // The bytes of one exam's file in the format.  Throws ExameIlegivel (files missing or
@@ -32,11 +34,14 @@ std::string ExportaExame(const IdentificacaoExame& id, const Instalacao& inst, F
                          const std::string& destino);
 
 struct ResultadoExportacao {
-  int exportados = 0;
-  std::vector<std::string> ignorados;  // one Portuguese message per exam skipped
+  int exportados = 0, enviados = 0;
+  std::vector<std::string> ignorados;    // one Portuguese message per exam skipped
+  std::vector<std::string> naoEnviados;  // one per file the PACS did not store
 };
 
-// Every exam of the list; `progresso` (when given) hears of each file written.
+// Every exam of the list, each DICOM file also sent to the PACS when the installation names
+// one (a file the PACS refuses stays written); `progresso` (when given) hears of each file
+// written.
 ResultadoExportacao ExportaExames(const std::vector<IdentificacaoExame>& exames,
                                   const Instalacao& inst, Formato formato,
                                   const std::string& destino,

@@ -4,13 +4,17 @@
 // research export (<patient>-<exam>.json, described by docs/exame-aberto.schema.json).  Without
 // a selection every exam of the database is exported.  The settings are those the workstation
 // reads (or DIR/Zarvik.ini with --instalacao); the embedded database is opened by one program
-// at a time, so run it while the workstation is closed, or against a database server.
+// at a time, so run it while the workstation is closed, or against a database server.  When the
+// settings name a PACS ([DICOM] PACS=host:port, AEPACS, AELOCAL), each DICOM file is also sent
+// there with a C-STORE, unless --sem-pacs.
 // An exam whose files are missing or damaged is named on stderr and skipped; the exit status
 // is 0 when every exam was exported, 1 when some were skipped, 2 on a usage or set-up error.
 //   zarvik-export dicom-exame|json-exame ARQUIVO
 // The exam browser's call: one exam described on standard input (host/modules/
-// PedidoExportacao.h) written to ARQUIVO; the status is 0 when written, 1 when the exam's
-// files could not be read (the reason on stderr), 2 on any other error.
+// PedidoExportacao.h) written to ARQUIVO and sent to the PACS the request names; the status is
+// 0 when written (and stored by the PACS), 1 when the exam's files could not be read, 3 when
+// the file was written but the PACS did not store it, 2 on any other error (the reason on
+// stderr).
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +22,7 @@
 #include <filesystem>
 #include <string>
 
+#include "Errors.h"
 #include "ExameDicom.h"
 #include "Exportacao.h"
 #include "LeituraBanco.h"
@@ -35,7 +40,7 @@ using namespace zv::exporta;
 int Uso() {
   std::fprintf(stderr,
                "uso: zarvik-export dicom|json DESTINO [--exame N | --paciente N | --todos]\n"
-               "                   [--instalacao DIRETORIO]\n"
+               "                   [--instalacao DIRETORIO] [--sem-pacs]\n"
                "       zarvik-export dicom-exame|json-exame ARQUIVO < PEDIDO\n");
   return 2;
 }
@@ -48,6 +53,7 @@ struct Argumentos {
   Formato formato = Formato::Dicom;
   std::string destino, instalacao;
   Selecao selecao;
+  bool enviaPacs = true;
 };
 
 int Codigo(const char* texto) {
@@ -76,6 +82,8 @@ Argumentos LeArgumentos(int argc, char** argv) {
       a.selecao = {Selecao::Tipo::Exame, Codigo(argv[++i])};
     } else if (opcao == "--paciente" && temValor) {
       a.selecao = {Selecao::Tipo::Paciente, Codigo(argv[++i])};
+    } else if (opcao == "--sem-pacs") {
+      a.enviaPacs = false;
     } else if (opcao == "--instalacao" && temValor) {
       a.instalacao = std::filesystem::absolute(argv[++i]).string();
     } else {
@@ -104,7 +112,10 @@ int Executa(const Argumentos& a) {
   } catch (const std::exception&) {
   }
   inst.modelo = zv::NomeDoModelo(tipo);
-  inst.raizUid = zv::RaizUidConfigurada(settings);
+  const zv::ConfiguracaoDicom dicom = zv::LeConfiguracaoDicom(settings);
+  inst.raizUid = dicom.raizUid;
+  if (a.formato == Formato::Dicom && a.enviaPacs)
+    inst.pacs = LeDestinoPacs(dicom.pacs, dicom.aeChamado, dicom.aeLocal);
   if (!RaizUidValida(inst.raizUid))
     throw Falha{"raiz de UID inválida nas configurações ([DICOM] RAIZUID): " + inst.raizUid};
 
@@ -123,9 +134,13 @@ int Executa(const Argumentos& a) {
   const double segundos =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
   for (const auto& m : r.ignorados) std::fprintf(stderr, "%s\n", m.c_str());
+  for (const auto& m : r.naoEnviados) std::fprintf(stderr, "%s\n", m.c_str());
   std::fprintf(stderr, "%d de %zu exames exportados em %.2f s.\n", r.exportados, exames.size(),
                segundos);
-  return r.ignorados.empty() ? 0 : 1;
+  if (inst.pacs)
+    std::fprintf(stderr, "%d enviados ao PACS %s:%d.\n", r.enviados, inst.pacs->host.c_str(),
+                 inst.pacs->porta);
+  return r.ignorados.empty() && r.naoEnviados.empty() ? 0 : 1;
 }
 
 // One exam from the browser's request on standard input, into `arquivo`.
@@ -136,14 +151,24 @@ int ExportaPedido(Formato formato, const std::string& arquivo) {
   while ((n = std::fread(bloco, 1, sizeof bloco, stdin)) > 0) texto.append(bloco, n);
   IdentificacaoExame id;
   Instalacao inst;
-  DoPedido(zv::LePedido(texto), id, inst);
+  const zv::PedidoExportacao pedido = zv::LePedido(texto);
+  DoPedido(pedido, id, inst);
   try {
     zv::WriteFileAtomic(arquivo, ConteudoExportado(id, inst, formato));
   } catch (const ExameIlegivel& erro) {
     std::fprintf(stderr, "%s\n", erro.what());
     return 1;
   }
-  return 0;
+  if (formato != Formato::Dicom || pedido.pacs.empty()) return 0;
+  std::string falha;
+  try {
+    falha = EnviaAoPacs(*LeDestinoPacs(pedido.pacs, pedido.aeChamado, pedido.aeLocal), arquivo);
+  } catch (const zv::ConvertError& erro) {
+    falha = erro.what();
+  }
+  if (falha.empty()) return 0;
+  std::fprintf(stderr, "%s\n", falha.c_str());
+  return 3;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "ArquivoPacs.h"
 #include "Errors.h"
 #include "ExameDicom.h"
 #include "ExameJson.h"
@@ -307,6 +308,54 @@ TEST_F(Exportacao, DicomReadsBackWithTheAxialModulesKeratometry) {
 
 // The browser's request read back by the program: texts on one line each, the numbers exact,
 // the orthokeratology values only when given; a request without its codes is refused.
+// With a PACS in the settings every DICOM file is also sent with a C-STORE: storescp keeps the
+// same object.  An archive that does not answer leaves the file written and names the exam.
+TEST_F(Exportacao, DicomFilesAreSentToThePacsOfTheSettings) {
+  Grava(kExame, Toro());
+  TempDir recebidos;
+  {
+    zv::test::ArquivoPacs pacs(recebidos.path());
+    inst.pacs = LeDestinoPacs("127.0.0.1:" + std::to_string(pacs.Porta()), "PACS", "");
+    const auto r = ExportaExames({Identificacao(kExame)}, inst, Formato::Dicom, destino.path());
+    EXPECT_EQ(r.exportados, 1);
+    EXPECT_EQ(r.enviados, 1);
+    EXPECT_TRUE(r.naoEnviados.empty()) << r.naoEnviados.front();
+  }
+  std::vector<std::filesystem::path> arquivos;
+  for (const auto& f : std::filesystem::directory_iterator(recebidos.path()))
+    arquivos.push_back(f.path());
+  ASSERT_EQ(arquivos.size(), 1u);
+  DcmFileFormat recebido;
+  ASSERT_TRUE(recebido.loadFile(arquivos[0].c_str()).good());
+  EXPECT_EQ(Texto(*recebido.getDataset(), DCM_SOPInstanceUID),
+            std::string(kRaizUidPadrao) + ".3.42");
+  EXPECT_EQ(Texto(*recebido.getDataset(), DCM_PatientName), "Marília Araújo");
+
+  // Nobody listens at that port any more.
+  TempDir outro;
+  const auto r = ExportaExames({Identificacao(kExame)}, inst, Formato::Dicom, outro.path());
+  EXPECT_EQ(r.exportados, 1);
+  EXPECT_EQ(r.enviados, 0);
+  ASSERT_EQ(r.naoEnviados.size(), 1u);
+  EXPECT_NE(r.naoEnviados[0].find("Exame 42 do paciente 7: o PACS PACS@127.0.0.1:"),
+            std::string::npos)
+      << r.naoEnviados[0];
+  EXPECT_TRUE(std::filesystem::exists(outro / "7-42.dcm"));
+}
+
+TEST(DestinoPacs, AddressPortAndTitles) {
+  EXPECT_FALSE(LeDestinoPacs("", "", ""));
+  const auto d = LeDestinoPacs("pacs.clinica", "", "");
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->porta, 104);
+  EXPECT_EQ(d->aeChamado, "ANY-SCP");
+  EXPECT_EQ(d->aeLocal, "ZARVIK");
+  EXPECT_EQ(LeDestinoPacs("10.0.0.5:11112", "ARQ", "TOPO")->porta, 11112);
+  for (const char* ruim : {"h:0", "h:70000", "h:x", ":104"})
+    EXPECT_THROW(LeDestinoPacs(ruim, "", ""), zv::ConvertError) << ruim;
+  EXPECT_THROW(LeDestinoPacs("h", "UM-TITULO-LONGO-DEMAIS", ""), zv::ConvertError);
+}
+
 TEST(PedidoExportacao, ReadsBackWhatTheBrowserWrote) {
   zv::PedidoExportacao p;
   p.codigoPaciente = 7;
