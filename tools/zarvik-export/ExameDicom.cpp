@@ -204,10 +204,12 @@ void Imagem(DcmItem& d, const IdentificacaoExame& id, const MedidasExame& m) {
           "imagem");
 }
 
-void Eixo(DcmItem& d, const DcmTagKey& sequencia, double potencia, double eixo) {
+// An item of power and axis; a keratometric meridian also has its radius of curvature, the
+// cylinder (a difference of powers) has none.
+void Eixo(DcmItem& d, const DcmTagKey& sequencia, double potencia, double eixo, bool raio) {
   DcmItem* item = nullptr;
   Confere(d.findOrCreateSequenceItem(sequencia, item, -2), "sequência");
-  Real(*item, DCM_RadiusOfCurvature, mapas::kConstanteCeratometrica / potencia);
+  if (raio) Real(*item, DCM_RadiusOfCurvature, mapas::kConstanteCeratometrica / potencia);
   Real(*item, DCM_KeratometricPower, potencia);
   Real(*item, DCM_KeratometricAxis, eixo);
 }
@@ -235,9 +237,9 @@ void Analise(DcmItem& d, const MedidasExame& m) {
   Confere(d.insertEmptyElement(DCM_EquivalentPupilRadius), "pupila");
   const auto& k = m.ceratometria;
   if (k.valida) {
-    Eixo(d, DCM_SteepKeratometricAxisSequence, k.kCurvo, k.eixoCurvo);
-    Eixo(d, DCM_FlatKeratometricAxisSequence, k.kPlano, k.eixoPlano);
-    Eixo(d, DCM_SimulatedKeratometricCylinderSequence, k.astigmatismo, k.eixoCurvo);
+    Eixo(d, DCM_SteepKeratometricAxisSequence, k.kCurvo, k.eixoCurvo, true);
+    Eixo(d, DCM_FlatKeratometricAxisSequence, k.kPlano, k.eixoPlano, true);
+    Eixo(d, DCM_SimulatedKeratometricCylinderSequence, k.astigmatismo, k.eixoCurvo, false);
     Reais32(d, DCM_AverageCornealPower, {(k.kCurvo + k.kPlano) / 2});
     if (const auto kmax = m.Kmax()) {
       DcmItem* item = nullptr;

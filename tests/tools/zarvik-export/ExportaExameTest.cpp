@@ -87,10 +87,11 @@ class Exportacao : public zv::test::SuiteDeExames {
   std::unique_ptr<zv::test::Exame> toro_;
 };
 
-// python3-jsonschema's verdict on a document: 0 when valid (it stops at the first error).
+// The verdict of python3-jsonschema (the Debian package) on a document: 0 when valid (it stops at
+// the first error).
 int Valida(const std::string& documento) {
   const std::string comando =
-      "python3 -c \"import json,sys,jsonschema; "
+      "/usr/bin/python3 -c \"import json,sys,jsonschema; "
       "v = jsonschema.Draft202012Validator(json.load(open(sys.argv[2]))); "
       "sys.exit(1 if next(v.iter_errors(json.load(open(sys.argv[1]))), None) else 0)\" '" +
       documento + "' '" + zv::test::SourceDir() + "/docs/exame-aberto.schema.json' 2>/dev/null";
