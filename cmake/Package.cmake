@@ -17,7 +17,7 @@ endforeach()
 string(REPLACE "@ROOT@" "${ZV_PREFIX}" settings "${settings}")
 file(WRITE ${CMAKE_BINARY_DIR}/package/Zarvik.ini "${settings}")
 
-install(TARGETS zarvik zarvik-probe zarvik-db RUNTIME DESTINATION .)
+install(TARGETS zarvik zarvik-probe zarvik-db zarvik-export RUNTIME DESTINATION .)
 install(PROGRAMS packaging/zarvik.sh DESTINATION .)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/bin/imgs DESTINATION .)
 install(FILES ${CMAKE_BINARY_DIR}/bin/zarvik.png DESTINATION .)

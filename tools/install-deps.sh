@@ -6,6 +6,7 @@ packages=(
   qt6-base-dev libgl-dev libglx-dev qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg-dev
+  libdcmtk-dev dcmtk python3-jsonschema
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
   xvfb xauth poppler-utils fonts-dejavu-core fonts-liberation fontconfig
   locales

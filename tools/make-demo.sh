@@ -23,7 +23,7 @@ if [ ! -f "$root/BackUp.ini" ]; then
 fi
 
 # Programs beside the settings file; modules of the map directory in Mapas/.
-for program in zarvik zarvik-probe zarvik-db zarvik-demo-data vessik-batch placido-render demo-calibration; do
+for program in zarvik zarvik-probe zarvik-export zarvik-db zarvik-demo-data vessik-batch placido-render demo-calibration; do
   [ -x "$bin/$program" ] && install -m 755 "$bin/$program" "$root/$program"
 done
 for module in "$bin"/*.so; do

@@ -7,6 +7,7 @@
 
 #include "CabecalhoExame.h"
 #include "Errors.h"
+#include "ExportaDicom.h"
 #include "ExportaExame.h"
 #include "GanchosNavegador.h"
 #include "LancamentoMapas.h"
@@ -924,6 +925,62 @@ void TfrmExames::Exporta(bool aberto) {
         "Exportação", MsgIcon::Information);
 }
 
+// The selected exam as a DICOM Corneal Topography Map file, written by the exporter program.
+void TfrmExames::tbExportadorDicomClick() {
+  if (!exame_) {
+    amb_.dialogs->Message("Por favor, selecione o exame que deseja exportar.", "Exportação",
+                          MsgIcon::Information);
+    return;
+  }
+  const ExameLinha& e = *exame_;
+  const auto nome = amb_.dialogs->SaveFileName("Exportação DICOM", "DICOM (*.dcm)", "");
+  if (!nome) return;
+  PedidoExportacao pedido;
+  pedido.codigoPaciente = codPaciente_;
+  pedido.codigoExame = e.codigo;
+  pedido.numAneis = e.numAnel;
+  const auto paciente = db_.Paciente(codPaciente_);
+  pedido.nomePaciente = paciente ? paciente->nome : "";
+  pedido.rg = paciente ? paciente->rg : "";
+  CompletaPaciente(amb_.dm, codPaciente_, pedido);
+  pedido.olho = e.olho;
+  pedido.tipoExame = e.tipoExame;
+  pedido.data = FormatDateTime("dd/mm/yyyy", e.data);
+  pedido.hora = FormatDateTime("HH:nn:ss", e.hora);
+  pedido.medico = db_.NomeMedico(e.codResp);
+  pedido.indiceConfianca = e.indConf;
+  if (e.Orto()) {
+    const ValoresOrtoExame v = db_.ValoresOrto(e.codigo);
+    pedido.orto = true;
+    pedido.sag = v.sag, pedido.div = v.div, pedido.r0 = v.r0;
+  }
+  pedido.dirExames = Texto(amb_.records.Paths.DirExames);
+  pedido.fatorCorrecao = amb_.records.Infos.FatorCorrecao;
+  pedido.modelo = NomeDoModelo(amb_.records.Infos.Modelo);
+  const ConfiguracaoDicom dicom = LeConfiguracaoDicom(amb_.settings);
+  pedido.raizUid = dicom.raizUid;
+  pedido.pacs = dicom.pacs;
+  pedido.aeChamado = dicom.aeChamado;
+  pedido.aeLocal = dicom.aeLocal;
+
+  if (amb_.aviso) amb_.aviso->Mostra();
+  const ResultadoExportador r = ExecutaExportador(JoinPath(ProgramDirectory(), kProgramaExportador),
+                                                  NomeComExtensao(*nome, ".dcm"), pedido);
+  if (amb_.aviso) amb_.aviso->Esconde();
+  if (r.gravado && r.enviado)
+    amb_.dialogs->Message("Arquivo DICOM exportado com sucesso e enviado ao PACS.", "Exportação",
+                          MsgIcon::Information);
+  else if (r.gravado && !pedido.pacs.empty())
+    amb_.dialogs->Message("Arquivo DICOM exportado, mas não foi enviado ao PACS.\n" + r.mensagem,
+                          "Exportação", MsgIcon::Warning);
+  else if (r.gravado)
+    amb_.dialogs->Message("Arquivo DICOM exportado com sucesso.", "Exportação",
+                          MsgIcon::Information);
+  else
+    amb_.dialogs->Message("Erro ao exportar o exame em DICOM.\n" + r.mensagem, "Exportação",
+                          MsgIcon::Error);
+}
+
 // --------------------------------------------------------- other windows and searching
 
 void TfrmExames::tbNovoExameClick() {
@@ -1028,9 +1085,9 @@ void TfrmExames::btnLocPacClick() {
 
 void TfrmExames::pcExamesChange() {
   exemplos_ = view_.ItemIndex("pcExames") == 1;
-  for (const char* c :
-       {"tbNovoExame1", "tbNovoExame2", "tbExameOrto1", "tbExameOrto2", "tbLaudo", "tbExportador",
-        "tbExportadorAberto", "tbtExcluirExame", "tbOrdemCriacao", "tbOrdemAlfa"})
+  for (const char* c : {"tbNovoExame1", "tbNovoExame2", "tbExameOrto1", "tbExameOrto2", "tbLaudo",
+                        "tbExportador", "tbExportadorAberto", "tbExportadorDicom",
+                        "tbtExcluirExame", "tbOrdemCriacao", "tbOrdemAlfa"})
     view_.SetEnabled(c, !exemplos_);
   LimpaExame();
   if (exemplos_) {

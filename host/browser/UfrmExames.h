@@ -86,6 +86,7 @@ class TfrmExames : public NavegadorExames {
   void tbtExcluirPacienteClick();
   void tbExportadorClick();
   void tbExportadorAbertoClick();
+  void tbExportadorDicomClick();
   void tbNovoExameClick();
   void tbExameOrtoClick();
   void tbLaudoClick();

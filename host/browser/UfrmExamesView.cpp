@@ -107,6 +107,8 @@ void TfrmExamesView::Monta(const std::vector<TBBotaoModulo>& botoes) {
   botao("tbExportador", "Exportador ", "Exportar Exame", &TfrmExames::tbExportadorClick);
   botao("tbExportadorAberto", "Exportar CSV", "Exportar Exame em CSV aberto",
         &TfrmExames::tbExportadorAbertoClick);
+  botao("tbExportadorDicom", "Exportar DICOM", "Exportar Exame em DICOM (PACS)",
+        &TfrmExames::tbExportadorDicomClick);
   botao("tbLaudo", "Laudo", "Laudo", &TfrmExames::tbLaudoClick);
   botao("tbOrdemCriacao", "Criação", "Ordenar por Código", &TfrmExames::tbOrdemCriacaoClick);
   botao("tbOrdemAlfa", "Alfabética", "Ordenar por Nome", &TfrmExames::tbOrdemAlfaClick);

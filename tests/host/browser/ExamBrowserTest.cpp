@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "ArquivoPacs.h"
 #include "BrowserFixture.h"
 #include "ConflitoDeBloqueio.h"
 #include "ExportaExame.h"
@@ -16,6 +17,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::StartsWith;
 
 const DateTime kHoje{2024, 5, 10};
 DateTime Hora(int h, int mi, int s = 0) {
@@ -900,6 +902,82 @@ TEST_F(BrowserFixture, ExportNeedsCoefTxtButNotTheSphereFilesAndKeepsATypedExten
   EXPECT_EQ(erro.rfind("Erro ao exportar o exame.\nNão foi possível abrir \"", 0), 0u) << erro;
   EXPECT_THAT(erro, HasSubstr("Coef.txt\": "));
   EXPECT_FALSE(std::filesystem::exists(root / "sem-coef.exp"));
+}
+
+// The DICOM export hands the exam to the exporter program beside the browser: a spherical
+// exam gives a Corneal Topography Map file with the patient's name; an exam whose file is
+// missing gives the program's reason and no file.
+TEST_F(BrowserFixture, DicomExportWritesTheExamThroughTheExporterProgram) {
+  const int pac = NovoPaciente("Zeca Moura", "11.222");
+  const int codigo = NovoExame(pac, helena, "OS", "T", kHoje, Hora(9, 0));
+  auto esfera = std::make_unique<std::array<TMatrizAngAnel, 2>>();
+  for (auto& linha : (*esfera)[0])
+    for (int k = 0; k <= 32; ++k) linha[k] = 43.5;
+  for (auto& linha : (*esfera)[1])
+    for (int k = 0; k <= 32; ++k) linha[k] = 8.0 * k;
+  GravaTabelaD(root / "exames", pac, codigo, (*esfera)[0], 32);
+  GravaTabelaM(root / "exames", pac, codigo, (*esfera)[1], 32);
+  auto b = Abre();
+  b->tbExportadorDicomClick();
+  EXPECT_EQ(m.dialogs.Texts().back(), "Por favor, selecione o exame que deseja exportar.");
+  Exame(*b, "OS");
+  m.dialogs.fileAnswers = {root / "saida"};
+  b->tbExportadorDicomClick();
+  EXPECT_EQ(m.dialogs.Texts().back(), "Arquivo DICOM exportado com sucesso.");
+  const std::string dicom = ReadFileBytes(root / "saida.dcm");
+  ASSERT_GT(dicom.size(), 132u);
+  EXPECT_EQ(dicom.substr(128, 4), "DICM");
+  EXPECT_THAT(dicom, HasSubstr("1.2.840.10008.5.1.4.1.1.82.1"));
+  EXPECT_THAT(dicom, HasSubstr("Zeca Moura"));
+
+  std::filesystem::remove(CaminhoArquivoExame(root / "exames", pac, codigo, 'm'));
+  m.dialogs.fileAnswers = {root / "sem-arquivo.dcm"};
+  b->tbExportadorDicomClick();
+  EXPECT_EQ(m.dialogs.Texts().back(),
+            "Erro ao exportar o exame em DICOM.\nExame " + std::to_string(codigo) +
+                " do paciente " + std::to_string(pac) + ": Arquivo m.txt não encontrado! (" +
+                PrefixoArquivosExame(root / "exames", pac, codigo) + ")");
+  EXPECT_FALSE(std::filesystem::exists(root / "sem-arquivo.dcm"));
+}
+
+// With a PACS in the settings the browser's DICOM export is also stored there (storescp on
+// 127.0.0.1); when the archive does not answer the file stays written and the operator is told.
+TEST_F(BrowserFixture, DicomExportSendsToThePacsOfTheSettings) {
+  const int pac = NovoPaciente("Zeca Moura");
+  const int codigo = NovoExame(pac, helena, "OD", "T", kHoje, Hora(9, 0));
+  auto esfera = std::make_unique<std::array<TMatrizAngAnel, 2>>();
+  for (auto& linha : (*esfera)[0])
+    for (int k = 0; k <= 32; ++k) linha[k] = 43.5;
+  for (auto& linha : (*esfera)[1])
+    for (int k = 0; k <= 32; ++k) linha[k] = 8.0 * k;
+  GravaTabelaD(root / "exames", pac, codigo, (*esfera)[0], 32);
+  GravaTabelaM(root / "exames", pac, codigo, (*esfera)[1], 32);
+  const std::string ini = ReadFileBytes(root / "Zarvik.ini");
+  zv::test::TempDir recebidos;
+  int porta = 0;
+  {
+    zv::test::ArquivoPacs pacs(recebidos.path());
+    porta = pacs.Porta();
+    WriteFileAtomic(root / "Zarvik.ini", ini + "[DICOM]\r\nPACS=127.0.0.1:" +
+                                             std::to_string(porta) + "\r\nAEPACS=PACS\r\n");
+    auto b = Abre();
+    Exame(*b, "OD");
+    m.dialogs.fileAnswers = {root / "enviado.dcm"};
+    b->tbExportadorDicomClick();
+    EXPECT_EQ(m.dialogs.Texts().back(), "Arquivo DICOM exportado com sucesso e enviado ao PACS.");
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(recebidos.path()),
+                          std::filesystem::directory_iterator()),
+            1);
+  auto b = Abre();
+  Exame(*b, "OD");
+  m.dialogs.fileAnswers = {root / "sem-pacs.dcm"};
+  b->tbExportadorDicomClick();
+  EXPECT_THAT(m.dialogs.Texts().back(),
+              StartsWith("Arquivo DICOM exportado, mas não foi enviado ao PACS.\no PACS "
+                         "PACS@127.0.0.1:" +
+                         std::to_string(porta)));
+  EXPECT_TRUE(std::filesystem::exists(root / "sem-pacs.dcm"));
 }
 
 // Cells a spreadsheet would run as formulas start with an apostrophe; numbers stay numbers.

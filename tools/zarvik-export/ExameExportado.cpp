@@ -1,0 +1,52 @@
+#include "ExameExportado.h"
+
+#include "Elevacao.h"
+#include "Errors.h"
+#include "UBMapOperation.h"
+#include "UnattendedDialogs.h"
+
+namespace zv::exporta {
+
+std::optional<double> MedidasExame::Kmax() const {
+  if (!ceratometria.valida) return std::nullopt;
+  return indices[8];
+}
+
+std::string NomeDoExame(const IdentificacaoExame& id) {
+  return "Exame " + std::to_string(id.codigoExame) + " do paciente " +
+         std::to_string(id.codigoPaciente);
+}
+
+std::unique_ptr<MedidasExame> CarregaMedidas(const std::string& prefixo, int numAneis,
+                                             double fatorCorrecao, const std::string& nomeExame) {
+  UnattendedDialogs dialogos;
+  TBMapOperation operacao(dialogos);
+  try {
+    if (!operacao.LoadExam(prefixo))
+      throw ExameIlegivel(nomeExame + ": " + dialogos.Last() + " (" + prefixo + ")");
+  } catch (const ConvertError& erro) {
+    throw ExameIlegivel(nomeExame + ": arquivo danificado: " + erro.what());
+  } catch (const IoError& erro) {
+    throw ExameIlegivel(nomeExame + ": " + erro.what());
+  }
+  auto m = std::make_unique<MedidasExame>();
+  operacao.GetPixelTable(m->pixels);
+  operacao.GetDioptreTable(m->dioptrias);
+  operacao.GetRingCounts(m->aneis);
+  operacao.GetPupil(m->pupila);
+  m->centroX = operacao.GetCenterX();
+  m->centroY = operacao.GetCenterY();
+  m->numAneis = numAneis == 16 ? 16 : 32;
+  m->mmPorPixel = mapas::MilimetrosPorPixel(fatorCorrecao);
+  m->axial = mapas::CalculaGrade(mapas::TipoMapa::Axial, m->pixels, m->aneis, m->dioptrias,
+                                 m->numAneis, m->mmPorPixel);
+  m->tangencial = mapas::CalculaGrade(mapas::TipoMapa::Tangencial, m->pixels, m->aneis,
+                                      m->dioptrias, m->numAneis, m->mmPorPixel);
+  m->sagitta = mapas::CalculaSagitta(m->axial);
+  m->ceratometria = mapas::CalculaCeratometria(m->axial);
+  mapas::PreencheIndices(m->ceratometria, m->axial, m->indices);
+  m->zernike = aberrometria::AnalisaSagitta(m->sagitta, kRaioPupilaZernikeMm);
+  return m;
+}
+
+}  // namespace zv::exporta
