@@ -1,10 +1,12 @@
 #include "RingCalibration.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "Errors.h"
 #include "NumberFormat.h"
+#include "TextFile.h"
 
 namespace zv {
 
@@ -49,6 +51,33 @@ std::vector<std::string> CoefLines(const std::vector<RingCoefficients>& fit, int
     lines.push_back(FloatToStr(c.b));
   }
   return lines;
+}
+
+namespace {
+
+constexpr const char* kWholePixelWord = "pixel";
+constexpr const char* kSubPixelWord = "subpixel";
+
+}  // namespace
+
+RingEdgeDetector ReadRingEdgeDetector(const std::string& coefFile) {
+  const std::string file = JoinPath(ParentDirectory(coefFile), kDetectorFileName);
+  if (!FileExists(file)) return RingEdgeDetector::WholePixel;
+  const std::vector<std::string> lines = ReadTextLines(file);
+  std::string word = lines.empty() ? std::string() : lines.front();
+  const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
+  word.erase(std::remove_if(word.begin(), word.end(), blank), word.end());
+  std::transform(word.begin(), word.end(), word.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (word == kWholePixelWord) return RingEdgeDetector::WholePixel;
+  if (word == kSubPixelWord) return RingEdgeDetector::SubPixel;
+  throw ConvertError(std::string(kDetectorFileName) + ": '" + word +
+                     "' não é um detector de anéis conhecido; faça uma nova calibração");
+}
+
+void WriteRingEdgeDetector(const std::string& dir, RingEdgeDetector detector) {
+  WriteTextLines(JoinPath(dir, kDetectorFileName),
+                 {detector == RingEdgeDetector::SubPixel ? kSubPixelWord : kWholePixelWord});
 }
 
 }  // namespace zv

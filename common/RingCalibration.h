@@ -33,4 +33,23 @@ std::vector<RingCoefficients> FitRingCalibration(const std::array<double, 4>& sp
 // The 2 × rings lines of "Coef.txt"; rings beyond the fitted ones are 0 and 0.
 std::vector<std::string> CoefLines(const std::vector<RingCoefficients>& fit, int rings);
 
+// The ring edge detector whose radii a calibration was fitted to.  The ring radii of one image
+// differ between detectors by a good part of a pixel, so a calibration is only right for the
+// detector that measured its spheres.
+enum class RingEdgeDetector {
+  WholePixel,  // edges at whole samples of rays through floored pixels (older calibrations)
+  SubPixel,    // edges interpolated between samples along the ray's true direction
+};
+
+// The file beside "Coef.txt" naming the detector in one word.  A calibration directory without
+// it was made before the file existed, by the whole-pixel detector.
+inline constexpr const char* kDetectorFileName = "Detector.txt";
+
+// The detector of the calibration whose coefficient file is `coefFile` (read from the detector
+// file in the same directory; WholePixel when there is none).  Throws ConvertError when the file
+// names no detector this program knows, IoError when it cannot be read.
+RingEdgeDetector ReadRingEdgeDetector(const std::string& coefFile);
+// Writes the detector file into the calibration directory `dir`.  Throws IoError.
+void WriteRingEdgeDetector(const std::string& dir, RingEdgeDetector detector);
+
 }  // namespace zv

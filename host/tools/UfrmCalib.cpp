@@ -73,12 +73,46 @@ void TfrmCalib::FormShow() {
   MostraUltimaCalib();
 }
 
+// The spheres were measured with the sub-pixel detector (the processing module measures every
+// calibration sphere with it), and the coefficients are only right with that detector: both
+// files change together or neither does.
+void TfrmCalib::GravaCoeficientes(const std::vector<std::string>& linhas) {
+  const std::string coef = JoinPath(dirCalibracao_, "Coef.txt");
+  const bool havia = FileExists(coef);
+  const std::string antigo = havia ? ReadFileBytes(coef) : std::string();
+  // Written whole beside the old file and renamed over it: a failure leaves the old one.
+  WriteTextLines(coef, linhas);
+  try {
+    WriteRingEdgeDetector(dirCalibracao_, RingEdgeDetector::SubPixel);
+  } catch (const IoError&) {
+    // Coefficients of this detector must not be read by the other one.
+    if (havia)
+      WriteFileAtomic(coef, antigo);
+    else
+      std::remove(coef.c_str());
+    throw;
+  }
+}
+
+void TfrmCalib::MostraDetector() {
+  std::string aviso;
+  try {
+    const std::string coef = JoinPath(dirCalibracao_, "Coef.txt");
+    if (FileExists(coef) && ReadRingEdgeDetector(coef) == RingEdgeDetector::WholePixel)
+      aviso = "Calibração feita com o detector antigo: uma nova calibração melhora a precisão.";
+  } catch (const std::exception&) {
+    aviso = std::string("Detector da calibração desconhecido: faça uma nova calibração.");
+  }
+  view_.SetText("lblDetector", aviso);
+}
+
 void TfrmCalib::MostraUltimaCalib() {
   // A time that was never written (a fresh installation keeps a word there) shows as none.
   DateTime quando;
   view_.SetText("lblUltCalib", LeDataHora(ultimaCalib_, quando)
                                    ? FormatDateTime(kFormatoUltimaCalib, quando)
                                    : std::string("Nenhuma"));
+  MostraDetector();
 }
 
 void TfrmCalib::SelecionaEsfera(int k) {
@@ -251,8 +285,7 @@ void TfrmCalib::SalvaCalibracao() {
     // Coefficients the processing would refuse would stop every later exam: the old file stays.
     recusa = RecusaDoProcessamento(linhas);
     if (recusa.empty()) {
-      // Written whole beside the old file and renamed over it: a failure leaves the old one.
-      WriteTextLines(JoinPath(dirCalibracao_, "Coef.txt"), linhas);
+      GravaCoeficientes(linhas);
       ultimaCalib_ = FormatDateTime(kFormatoUltimaCalib, quando);
       settings_.WriteSetting("Str", "MODULOS", "ULTIMACALIB", ultimaCalib_, false);
       settings_.LoadCalibrationSubset(records_.Infos.Modelo);

@@ -70,6 +70,9 @@ class TfrmCalib {
   void TocaAnimacao(const std::string& nome);
   void ParaAnimacao();
   void MostraUltimaCalib();
+  // Says when the calibration in use was made by the old whole-pixel detector.
+  void MostraDetector();
+  void GravaCoeficientes(const std::vector<std::string>& linhas);
   std::vector<std::string> LinhasCoef(const std::vector<RingCoefficients>& fit, int aneis) const;
 
   FormView& view_;

@@ -100,6 +100,7 @@ TfrmCalibView::TfrmCalibView(TBIniSettings& settings, TZVRecords& records,
   raio->setFont(negrito);
   Rotulo(topo, "lblUltCalibTitulo", "Última calibração:", QRect(230, 262, 140, 20));
   Rotulo(topo, "lblUltCalib", "", QRect(380, 262, 210, 20));
+  Rotulo(topo, "lblDetector", "", QRect(230, 280, 365, 16));
 
   auto* prev = Botao(topo, "sbtPrev", "Esfera Anterior", QRect(10, 298, 120, 30));
   auto* proc = Botao(topo, "sbtProcEsf", "Processar Esfera", QRect(136, 298, 140, 30));

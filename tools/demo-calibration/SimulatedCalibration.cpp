@@ -24,6 +24,7 @@ std::vector<double> SimulatedSphereRings(double radiusMm, int rings) {
   scene.cornea.apicalRadiusMm = radiusMm;
   scene.rings = rings;
   vessik::ProcessingSession session(rings, placido::MillimetresPerPixel(), "", dialogs);
+  session.DefineDetector(RingEdgeDetector::SubPixel);
   session.ProcessaAneis(DetectorImage(placido::Render(scene)), 320, 240, scanStart);
   session.Interpolar();
   return session.RaiosMedios();
@@ -43,6 +44,7 @@ void WriteSimulatedCalibration(const std::string& coefFile, int rings) {
     WriteTextLines(JoinPath(ParentDirectory(coefFile), std::to_string(s + 1) + ".txt"), lines);
   }
   WriteTextLines(coefFile, CoefLines(FitRingCalibration(spheres, rho, rings), rings));
+  WriteRingEdgeDetector(ParentDirectory(coefFile), RingEdgeDetector::SubPixel);
 }
 
 }  // namespace zv

@@ -1,6 +1,7 @@
 // A calibration of the simulated camera: the four reference spheres rendered by the Placido
 // simulator, their rings processed as the review window does, and the per-ring fit written as
-// "Coef.txt" with the sphere files.  It stands in for the calibration window on the demo
+// "Coef.txt" with the sphere files, all with the sub-pixel edge detector that new calibrations
+// use (recorded beside "Coef.txt").  It stands in for the calibration window on the demo
 // installation and in tools.
 #pragma once
 #include <string>
@@ -17,7 +18,7 @@ int SimulatedScanStart(int rings);
 std::vector<double> SimulatedSphereRings(double radiusMm, int rings);
 
 // Writes `coefFile` for `rings` (16 or 32) rings, and beside it the four sphere files
-// "1.txt".."4.txt" it was fitted from.  Throws on failure.
+// "1.txt".."4.txt" it was fitted from and the detector file.  Throws on failure.
 void WriteSimulatedCalibration(const std::string& coefFile, int rings);
 
 }  // namespace zv

@@ -208,6 +208,27 @@ void Matriz_real::AmostraRaio(int graus, double* perfil, double* raios) const {
   }
 }
 
+void Matriz_real::AmostraRaioContinuo(int graus, double* perfil, double* raios) const {
+  const double teta = graus * std::numbers::pi / 180.0;
+  const double c = std::cos(teta), s = std::sin(teta);
+  for (int i = 0; i < kAmostras; ++i) {
+    const double x = xc + c * i, y = yc + s * i;
+    const double fx = std::floor(x), fy = std::floor(y);
+    // The same margin as the whole-pixel rays: column and row 0 count as outside.
+    if (0 < fx && fx + 1 < largura && 0 < fy && fy + 1 < altura) {
+      const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+      const double tx = x - fx, ty = y - fy;
+      const double acima = Cinza(x0, y0) + tx * (Cinza(x0 + 1, y0) - Cinza(x0, y0));
+      const double abaixo = Cinza(x0, y0 + 1) + tx * (Cinza(x0 + 1, y0 + 1) - Cinza(x0, y0 + 1));
+      perfil[i] = acima + ty * (abaixo - acima);
+      raios[i] = i;
+    } else {
+      perfil[i] = 0.0;
+      raios[i] = 0.0;
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------- Matriz_ang_anel
 
 void Matriz_ang_anel::ArmazenaRaio(int linha, const Vetor_aneis& aneis) {
@@ -270,8 +291,20 @@ int LacunaMaxima(int numAneis) {
   return numAneis == 16 ? 20 : 14;
 }
 
+void RaiosSubPixel(const Vetor_real& marr, const Vetor_real& bordas, const double* distancia,
+                   double* raioBorda) {
+  for (int i = 0; i < kAmostras; ++i) {
+    raioBorda[i] = 0.0;
+    if (bordas.perfil[i] == 0.0 || distancia[i] == 0.0 || i + 1 >= kAmostras) continue;
+    // Marked edges have responses of opposite signs at i and i + 1, so the fraction is in (0, 1).
+    const double a = marr.perfil[i], b = marr.perfil[i + 1];
+    raioBorda[i] = distancia[i] + a / (a - b);
+  }
+}
+
 void Detecta(const Matriz_real& img, int numAneis, int inicio, TabelaAneis& bruta,
-             ContagemAneis& contagens, Correlacao modo) {
+             ContagemAneis& contagens, Correlacao modo, zv::RingEdgeDetector detector) {
+  const bool subPixel = detector == zv::RingEdgeDetector::SubPixel;
   const double sigma = SigmaDeteccao(numAneis);
   const int lacuna = LacunaMaxima(numAneis);
   Marr_Hildret_1d marr(sigma);
@@ -280,9 +313,12 @@ void Detecta(const Matriz_real& img, int numAneis, int inicio, TabelaAneis& brut
   Vetor_aneis aneis;
   auto raios = std::make_unique<Matriz_ang_anel>();
   raios->xc = img.xc, raios->yc = img.yc;
-  double perfil[kAmostras], distancia[kAmostras];
+  double perfil[kAmostras], distancia[kAmostras], raioBorda[kAmostras];
   for (int m = 1; m <= kAngulos; ++m) {
-    img.AmostraRaio(DirecaoDaLinha(m), perfil, distancia);
+    if (subPixel)
+      img.AmostraRaioContinuo(DirecaoDaLinha(m), perfil, distancia);
+    else
+      img.AmostraRaio(DirecaoDaLinha(m), perfil, distancia);
     if (modo == Correlacao::Rapida) {
       marr.CorrelacionaRapida(perfil);
       canny.CorrelacionaRapida(perfil);
@@ -294,7 +330,8 @@ void Detecta(const Matriz_real& img, int numAneis, int inicio, TabelaAneis& brut
     // Edges up to one gap below the scan start are classified too, for a ring 1 that begins
     // inside it; the walk itself still starts at the scan start.
     bordas.Classifica(canny, std::max(1, inicio - lacuna));
-    aneis.AtribuiAneis(bordas, distancia, inicio, numAneis, lacuna);
+    if (subPixel) RaiosSubPixel(marr, bordas, distancia, raioBorda);
+    aneis.AtribuiAneis(bordas, subPixel ? raioBorda : distancia, inicio, numAneis, lacuna);
     raios->ArmazenaRaio(m, aneis);
   }
   raios->SuavizaAngulos();

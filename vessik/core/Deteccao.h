@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FonteImagem.h"
+#include "RingCalibration.h"
 #include "TabelaAneis.h"
 
 namespace zv {
@@ -87,6 +88,10 @@ class Matriz_real {
   // Samples the ray at angle `graus`: grey value and distance from the centre of samples
   // 0..299; samples outside the image are 0.
   void AmostraRaio(int graus, double* perfil, double* raios) const;
+  // Samples the ray at angle `graus` along its true direction: sample i is the grey value
+  // interpolated bilinearly at (xc + i cos, yc + i sin) and its distance is i; samples whose
+  // four pixels are not all inside the image are 0 with distance 0.
+  void AmostraRaioContinuo(int graus, double* perfil, double* raios) const;
 
   int largura = 0, altura = 0;
   double xc = 0, yc = 0;
@@ -109,13 +114,23 @@ class Matriz_ang_anel {
 
 enum class Correlacao { Rapida, Direta };
 
+// Radius of every marked edge of a ray, to a fraction of a sample: the zero crossing of the
+// Marr-Hildreth response interpolated linearly between the two samples that straddle it,
+// measured along the ray (samples `distancia`, as the continuous sampling gives them).  Edges
+// on samples outside the image keep radius 0.
+void RaiosSubPixel(const Vetor_real& marr, const Vetor_real& bordas, const double* distancia,
+                   double* raioBorda);
+
 // Filter width and maximum gap between consecutive edges for a ring count.
 double SigmaDeteccao(int numAneis);
 int LacunaMaxima(int numAneis);
 
-// Fills the raw ring table and its counts from the image of `img` around (img.xc, img.yc).
+// Fills the raw ring table and its counts from the image of `img` around (img.xc, img.yc), with
+// whole-pixel edges (rays through floored pixels, each edge at its sample's distance) or
+// sub-pixel edges (rays along their true direction, crossings interpolated).
 void Detecta(const Matriz_real& img, int numAneis, int inicio, TabelaAneis& bruta,
-             ContagemAneis& contagens, Correlacao modo = Correlacao::Rapida);
+             ContagemAneis& contagens, Correlacao modo = Correlacao::Rapida,
+             zv::RingEdgeDetector detector = zv::RingEdgeDetector::WholePixel);
 
 // One pass of the centre search around (x, y): the centroid of the pixels brighter than the
 // middle of the 15 x 15 square's range.  Leaves (x, y) when no pixel is brighter.

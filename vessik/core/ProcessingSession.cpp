@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Dialogs.h"
+#include "Errors.h"
 #include "LimpezaAneis.h"
 #include "NumberFormat.h"
 #include "TextFile.h"
@@ -25,6 +26,25 @@ ProcessingSession::ProcessingSession(int numAneis, double fatorCorrecao, std::st
       dialogs_(dialogs),
       imagem_(std::make_unique<Matriz_real>()) {
   perfil.assign(static_cast<std::size_t>(kAngulos) * kPassosPerfil, CelulaPerfil{});
+  DefineArquivoCoeficientes(arquivoCoef_);
+}
+
+void ProcessingSession::DefineArquivoCoeficientes(std::string arquivo) {
+  arquivoCoef_ = std::move(arquivo);
+  // A detector file that cannot be used stops the finishing, as a bad "Coef.txt" does; the
+  // detection meanwhile keeps the whole-pixel edges.
+  erroDetector_.clear();
+  detector_ = zv::RingEdgeDetector::WholePixel;
+  try {
+    detector_ = zv::ReadRingEdgeDetector(arquivoCoef_);
+  } catch (const std::exception& e) {
+    erroDetector_ = e.what();
+  }
+}
+
+void ProcessingSession::DefineDetector(zv::RingEdgeDetector detector) {
+  detector_ = detector;
+  erroDetector_.clear();
 }
 
 int ProcessingSession::InicioVarredura(int tvlCentral, int tIncremento, int posicao) {
@@ -43,7 +63,7 @@ void ProcessingSession::RefinaCentro(const FonteImagem& img, double x, double y)
 
 void ProcessingSession::Detecta(const FonteImagem& img, int inicio, Correlacao modo) {
   imagem_->Cria(img, xc, yc);
-  vessik::Detecta(*imagem_, numAneis_, inicio, bruta, contagens, modo);
+  vessik::Detecta(*imagem_, numAneis_, inicio, bruta, contagens, modo, detector_);
 }
 
 void ProcessingSession::LimpaAposDeteccao() {
@@ -106,6 +126,7 @@ ResultadoFinalizacao ProcessingSession::FinalizaImagem(bool emEdicao) {
                      zv::MsgIcon::Information);
     return ResultadoFinalizacao::EmEdicao;
   }
+  if (!erroDetector_.empty()) throw zv::ConvertError(erroDetector_);
   const auto coef = LeCoeficientes(arquivoCoef_, numAneis_, dialogs_);
   if (!coef) return ResultadoFinalizacao::CoeficientesRecusados;
 

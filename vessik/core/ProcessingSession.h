@@ -39,9 +39,13 @@ class ProcessingSession {
   static int InicioVarredura(int tvlCentral, int tIncremento, int posicao);
 
   int NumAneis() const { return numAneis_; }
-  // The coefficient file: "Coef.txt" of the calibration directory unless set otherwise.
+  // The coefficient file: "Coef.txt" of the calibration directory unless set otherwise.  The
+  // ring edges are found by the detector that made that calibration (named beside it).
   const std::string& ArquivoCoeficientes() const { return arquivoCoef_; }
-  void DefineArquivoCoeficientes(std::string arquivo) { arquivoCoef_ = std::move(arquivo); }
+  void DefineArquivoCoeficientes(std::string arquivo);
+  zv::RingEdgeDetector Detector() const { return detector_; }
+  // Measures with `detector` whatever calibration is in use: the spheres of a new calibration.
+  void DefineDetector(zv::RingEdgeDetector detector);
   int ImagemAtual() const { return imagemAtual_; }
   void SelecionaImagem(int imagem);  // 1..4
 
@@ -71,7 +75,8 @@ class ProcessingSession {
   void Interpolar();
   // Finishes the current image with the coefficient file and, when it
   // converts, stores its matrices, SAG and R0.  A coefficient file that cannot be read or holds
-  // a non-number throws (zv::IoError, zv::ConvertError) before anything is converted.
+  // a non-number, or a detector file naming no known detector, throws (zv::IoError,
+  // zv::ConvertError) before anything is converted.
   ResultadoFinalizacao FinalizaImagem(bool emEdicao = false);
 
   // Per-call state.
@@ -89,6 +94,8 @@ class ProcessingSession {
   int numAneis_;
   double fatorCorrecao_;
   std::string arquivoCoef_;
+  zv::RingEdgeDetector detector_ = zv::RingEdgeDetector::WholePixel;
+  std::string erroDetector_;  // why the calibration's detector file could not be used
   zv::Dialogs& dialogs_;
   int imagemAtual_ = 1;
   bool centroNoReflexo_ = false;  // the last processing's centre is the fixation reflex

@@ -60,18 +60,24 @@ inline double LinhaDoMeridiano(double grausImagem) {
 }
 
 // Writes "Coef.txt" from the mean ring radii of the four reference spheres, each processed and
-// completed as the finishing does.
-inline void Calibra(const std::string& arquivo, int aneis, zv::Dialogs& dialogs) {
+// completed as the finishing does.  A sub-pixel calibration is recorded beside it as the
+// calibration window records it; a whole-pixel one leaves no detector file, like the
+// calibrations made before the file existed.
+inline void Calibra(const std::string& arquivo, int aneis, zv::Dialogs& dialogs,
+                    zv::RingEdgeDetector detector = zv::RingEdgeDetector::WholePixel) {
   const std::array<double, 4> esferas = {7.73, 8.05, 8.34, 8.91};
   std::array<std::vector<double>, 4> rho;
   for (int e = 0; e < 4; ++e) {
     auto s =
         std::make_unique<ProcessingSession>(aneis, placido::MillimetresPerPixel(), "", dialogs);
+    s->DefineDetector(detector);
     s->ProcessaAneis(Renderiza(Esfera(esferas[e]), aneis), 320, 240, InicioVarredura(aneis));
     s->Interpolar();
     rho[e] = s->RaiosMedios();
   }
   zv::WriteTextLines(arquivo, zv::CoefLines(zv::FitRingCalibration(esferas, rho, aneis), aneis));
+  if (detector != zv::RingEdgeDetector::WholePixel)
+    zv::WriteRingEdgeDetector(zv::ParentDirectory(arquivo), detector);
 }
 
 }  // namespace vessik::test

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "AneisSinteticos.h"
@@ -146,6 +147,77 @@ TEST(ProcessaAneis, DrawnRingsAroundABrightReflex) {
     EXPECT_NEAR(sessao->trabalho[k][1], 20, 1.6);
     EXPECT_NEAR(sessao->trabalho[k][16], 20 + 7 * 16 + 8, 2);
   }
+}
+
+// FNV-1a over the bytes of the tables a finished image leaves.
+uint64_t ResumoDasTabelas(const ProcessingSession& s) {
+  uint64_t h = 1469598103934665603ull;
+  auto soma = [&h](const void* p, std::size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  };
+  soma(&s.bruta, sizeof s.bruta);
+  soma(&s.trabalho, sizeof s.trabalho);
+  soma(&s.MatrizesPixels[0], sizeof s.MatrizesPixels[0]);
+  soma(&s.MatrizesDioptrias[0], sizeof s.MatrizesDioptrias[0]);
+  soma(&s.ValoresR0[0], sizeof s.ValoresR0[0]);
+  return h;
+}
+
+// Sixteen bands and the reflex around a centre between pixels, where the whole-pixel rays
+// floor their coordinates.
+ImagemRGB AneisForaDoPixel() {
+  auto faixas = test::FaixasRegulares(8, 20, 8, 16);
+  faixas.insert(faixas.begin(), {0, 3});
+  return test::DesenhaAneis(faixas, 321.6, 242.3);
+}
+
+// The tables of the picture above finished with a 16-ring calibration in `dir`, as the
+// whole-pixel detector gave them before calibrations recorded their detector.
+constexpr uint64_t kTabelasDoDetectorAntigo = 0x01d991e7c89570adull;
+
+// A calibration is used with the detector that made it: none named (every calibration made
+// before the file existed) or "pixel" gives the whole-pixel tables exactly as they always were;
+// "subpixel" gives other radii; a word this program does not know stops the finishing, like a
+// bad "Coef.txt", rather than pairing the coefficients with the wrong detector.
+TEST(DetectorDaCalibracao, EachCalibrationIsUsedWithItsOwnDetector) {
+  const ImagemRGB img = AneisForaDoPixel();
+  struct Caso {
+    const char* arquivo;  // content of the detector file; nullptr = no file
+    zv::RingEdgeDetector detector;
+    bool tabelasDeHoje;
+  } casos[] = {
+      {nullptr, zv::RingEdgeDetector::WholePixel, true},
+      {"pixel", zv::RingEdgeDetector::WholePixel, true},
+      {" SubPixel ", zv::RingEdgeDetector::SubPixel, false},
+  };
+  for (const Caso& c : casos) {
+    const std::string nome = c.arquivo ? c.arquivo : "(none)";
+    TempDir dir;
+    EscreveCoef(dir.path(), 16, 5.2, 0.03);
+    if (c.arquivo) zv::WriteTextLines(dir / zv::kDetectorFileName, {c.arquivo});
+    ScriptedDialogs dialogs;
+    auto s = std::make_unique<ProcessingSession>(16, 0.024, dir.path(), dialogs);
+    EXPECT_EQ(s->Detector(), c.detector) << nome;
+    s->ProcessaAneis(img, 320, 240, ProcessingSession::InicioVarredura(10, 10, 2));
+    ASSERT_EQ(s->FinalizaImagem(), ResultadoFinalizacao::Armazenada) << nome;
+    EXPECT_EQ(ResumoDasTabelas(*s) == kTabelasDoDetectorAntigo, c.tabelasDeHoje) << nome;
+    EXPECT_EQ(s->contagens[100], 16) << nome;
+  }
+}
+
+TEST(DetectorDaCalibracao, UnknownDetectorStopsTheFinishing) {
+  TempDir dir;
+  EscreveCoef(dir.path(), 16, 5.2, 0.03);
+  zv::WriteTextLines(dir / zv::kDetectorFileName, {"gradiente"});
+  ScriptedDialogs dialogs;
+  auto s = std::make_unique<ProcessingSession>(16, 0.024, dir.path(), dialogs);
+  s->ProcessaAneis(AneisForaDoPixel(), 320, 240, ProcessingSession::InicioVarredura(10, 10, 2));
+  EXPECT_THROW(s->FinalizaImagem(), zv::ConvertError);
+  EXPECT_EQ(s->MatrizesDioptrias[0][100][5], 0.0);
+  // The spheres of a new calibration are measured with the new detector whatever is installed.
+  s->DefineDetector(zv::RingEdgeDetector::SubPixel);
+  EXPECT_EQ(s->FinalizaImagem(), ResultadoFinalizacao::Armazenada);
 }
 
 }  // namespace
