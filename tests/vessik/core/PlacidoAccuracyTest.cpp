@@ -26,20 +26,18 @@ using test::Esfera;
 using test::InicioVarredura;
 using test::Renderiza;
 
-class Exatidao : public ::testing::TestWithParam<int> {};
-
-TEST_P(Exatidao, RingPowersOfSpheresWithinTheCalibratedRange) {
-  const int aneis = GetParam();
-  TempDir dir;
-  ScriptedDialogs dialogs;
-  Calibra(dir / "Coef.txt", aneis, dialogs);
+// Largest |error| of every ring's mean power against 337.5 / R over spheres of `raios`, each
+// rendered (dx, dy) pixels off the frame's middle, with the calibration of `dir`.
+double PiorErroDosAneis(const TempDir& dir, int aneis, const std::vector<double>& raios,
+                        ScriptedDialogs& dialogs, double dx = 0, double dy = 0) {
   double pior = 0;
   std::printf("rings %d: error of each ring's mean power against 337.5 / R (D)\n", aneis);
-  for (double raio : {7.5, 7.8, 8.2, 8.6}) {
+  for (double raio : raios) {
     auto s = std::make_unique<ProcessingSession>(aneis, placido::MillimetresPerPixel(), dir.path(),
                                                  dialogs);
-    s->ProcessaAneis(Renderiza(Esfera(raio), aneis), 320, 240, InicioVarredura(aneis));
-    ASSERT_EQ(s->FinalizaImagem(), ResultadoFinalizacao::Armazenada);
+    s->ProcessaAneis(Renderiza(Esfera(raio), aneis, 0, dx, dy), 320 + dx, 240 + dy,
+                     InicioVarredura(aneis));
+    EXPECT_EQ(s->FinalizaImagem(), ResultadoFinalizacao::Armazenada) << raio;
     const double esperado = 337.5 / raio;
     std::printf("R %.2f (%.3f D):", raio, esperado);
     for (int j = 1; j <= aneis; ++j) {
@@ -53,10 +51,50 @@ TEST_P(Exatidao, RingPowersOfSpheresWithinTheCalibratedRange) {
     std::printf("\n");
   }
   std::printf("largest |error| %.3f D\n", pior);
+  return pior;
+}
+
+class Exatidao : public ::testing::TestWithParam<int> {};
+
+TEST_P(Exatidao, RingPowersOfSpheresWithinTheCalibratedRange) {
+  const int aneis = GetParam();
+  TempDir dir;
+  ScriptedDialogs dialogs;
+  Calibra(dir / "Coef.txt", aneis, dialogs);
+  const double pior = PiorErroDosAneis(dir, aneis, {7.5, 7.8, 8.2, 8.6}, dialogs);
   EXPECT_TRUE(dialogs.shown.empty());
   // Measured: 0.094 D with 16 rings, 0.125 D with 32 (largest at ring 1 of the flattest and
   // steepest spheres).
   EXPECT_LE(pior, 0.15);
+}
+
+// With sub-pixel edges and a calibration made by them, every ring reads the sphere's power,
+// ring 1 included, inside the calibrated range (7.73 to 8.91 mm), centred and off the frame's
+// middle.  Below it the per-ring straight line of the calibration is extrapolated, and that line,
+// not the edges, sets the error (up to 0.15 D on ring 1 of 16 at 7.2 mm).
+TEST_P(Exatidao, SubPixelRingPowersOfSpheresFrom72To89Millimetres) {
+  const int aneis = GetParam();
+  TempDir dir;
+  ScriptedDialogs dialogs;
+  Calibra(dir / "Coef.txt", aneis, dialogs, zv::RingEdgeDetector::SubPixel);
+  struct Caso {
+    std::vector<double> raios;
+    double dx, dy, limite;
+  } casos[] = {
+      // Measured 0.016 D with 16 rings; 0.091 D with 32, all of it ring 1 (its mean radius
+      // over the rays strays 0.03 pixel from the line through the other spheres' when the
+      // picture's centre falls on a pixel, the same with any interpolation of the grey values).
+      {{7.8, 8.1, 8.4, 8.7, 8.9}, 0, 0, aneis == 16 ? 0.05 : 0.10},
+      // Measured 0.016 D with 16 rings, 0.041 D with 32.
+      {{7.8, 8.1, 8.4, 8.7, 8.9}, 4.4, -2.7, 0.05},
+      // Measured 0.154 D with 16 rings, 0.077 D with 32 (the whole-pixel chain's test stays
+      // above 7.5 mm).
+      {{7.2, 7.5}, 4.4, -2.7, 0.17},
+  };
+  for (const Caso& c : casos)
+    EXPECT_LE(PiorErroDosAneis(dir, aneis, c.raios, dialogs, c.dx, c.dy), c.limite)
+        << c.raios.front() << " mm, decentred " << c.dx << ", " << c.dy;
+  EXPECT_TRUE(dialogs.shown.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Aneis, Exatidao, ::testing::Values(16, 32));
