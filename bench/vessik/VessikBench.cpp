@@ -1,7 +1,9 @@
 // Time of the automatic ring processing of one simulated camera picture (7.8 mm sphere):
 // centre refinement, detection, clean-up after a detection and finishing, with the
 // correlations summed over the kernels' support four outputs at a time, beside the plain
-// direct 300 x 300 sums.  Before timing, both forms must give identical tables bit for bit.
+// direct 300 x 300 sums, with whole-pixel edges (calibrations that name no detector) and with
+// sub-pixel edges.  Before timing, both sum forms must give identical tables bit for bit with
+// either detector.
 //
 //   build/bin/vessik_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
@@ -15,6 +17,7 @@
 
 #include "PlacidoRenderer.h"
 #include "ProcessingSession.h"
+#include "RingCalibration.h"
 #include "TextFile.h"
 #include "UnattendedDialogs.h"
 
@@ -25,7 +28,8 @@ using vessik::ProcessingSession;
 
 struct Fixture {
   std::unique_ptr<vessik::ImagemRGB> image[2];  // 16 and 32 rings
-  std::string calibDir[2];                      // a calibration of 16 and of 32 rings
+  // A calibration of 16 and of 32 rings, made by the whole-pixel and by the sub-pixel detector.
+  std::string calibDir[2][2];
   zv::UnattendedDialogs dialogs;
 };
 
@@ -43,16 +47,20 @@ Fixture& Shared() {
         std::copy(line, line + img.width(), f.image[i]->Linha(y));
       }
     }
-    for (int i = 0; i < 2; ++i) {
-      const int rings = i == 0 ? 16 : 32;
-      f.calibDir[i] =
-          (std::filesystem::temp_directory_path() / ("vessik_bench_calib" + std::to_string(rings)))
-              .string();
-      zv::ForceDirectories(f.calibDir[i]);
-      std::vector<std::string> lines;
-      for (int j = 0; j < rings; ++j) lines.insert(lines.end(), {"5.2", "0.03"});
-      zv::WriteTextLines(zv::JoinPath(f.calibDir[i], "Coef.txt"), lines);
-    }
+    for (int i = 0; i < 2; ++i)
+      for (int d = 0; d < 2; ++d) {
+        const int rings = i == 0 ? 16 : 32;
+        const auto detector = d == 0 ? zv::RingEdgeDetector::WholePixel
+                                     : zv::RingEdgeDetector::SubPixel;
+        f.calibDir[i][d] = (std::filesystem::temp_directory_path() /
+                            ("vessik_bench_calib" + std::to_string(rings) + "_" + std::to_string(d)))
+                               .string();
+        zv::ForceDirectories(f.calibDir[i][d]);
+        std::vector<std::string> lines;
+        for (int j = 0; j < rings; ++j) lines.insert(lines.end(), {"5.2", "0.03"});
+        zv::WriteTextLines(zv::JoinPath(f.calibDir[i][d], "Coef.txt"), lines);
+        zv::WriteRingEdgeDetector(f.calibDir[i][d], detector);
+      }
     return f;
   }();
   return f;
@@ -65,9 +73,10 @@ int ScanStart(int rings) {
   return rings == 16 ? 14 : 8;
 }
 
-std::unique_ptr<ProcessingSession> NewSession(int rings) {
+// A session whose calibration was made by the whole-pixel (0) or the sub-pixel (1) detector.
+std::unique_ptr<ProcessingSession> NewSession(int rings, int64_t detector = 0) {
   return std::make_unique<ProcessingSession>(rings, placido::MillimetresPerPixel(),
-                                             Shared().calibDir[rings == 16 ? 0 : 1],
+                                             Shared().calibDir[rings == 16 ? 0 : 1][detector],
                                              Shared().dialogs);
 }
 
@@ -79,7 +88,7 @@ bool RunChain(ProcessingSession& s, const vessik::ImagemRGB& img, Correlacao mod
 
 void Chain(benchmark::State& state, Correlacao mode) {
   const int rings = Rings(state.range(0));
-  auto s = NewSession(rings);
+  auto s = NewSession(rings, state.range(1));
   for (auto _ : state) RunChain(*s, *Shared().image[state.range(0)], mode);
 }
 void ChainFast(benchmark::State& state) {
@@ -90,7 +99,7 @@ void ChainDirect(benchmark::State& state) {
 }
 
 void Detection(benchmark::State& state, Correlacao mode) {
-  auto s = NewSession(Rings(state.range(0)));
+  auto s = NewSession(Rings(state.range(0)), state.range(1));
   s->RefinaCentro(*Shared().image[state.range(0)], 320, 240);
   for (auto _ : state) s->Detecta(*Shared().image[state.range(0)], ScanStart(s->NumAneis()), mode);
 }
@@ -131,23 +140,27 @@ void Finishing(benchmark::State& state) {
   }
 }
 
-BENCHMARK(ChainFast)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(ChainDirect)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(DetectionFast)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(DetectionDirect)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Arguments: 16 (0) or 32 (1) rings; whole-pixel (0) or sub-pixel (1) edges.
+BENCHMARK(ChainFast)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(ChainDirect)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(DetectionFast)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(DetectionDirect)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(CentreRefinement)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CentreSearch)->Unit(benchmark::kMillisecond);
 BENCHMARK(CleanUp)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Finishing)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Both correlation forms through the whole chain: raw table, working table and the stored
-// matrices must be identical bit for bit.
+// Both correlation forms through the whole chain, with either detector: raw table, working
+// table and the stored matrices must be identical bit for bit.
 bool TablesIdentical() {
-  for (int i = 0; i < 2; ++i) {
-    auto fast = NewSession(Rings(i)), direct = NewSession(Rings(i));
-    if (!RunChain(*fast, *Shared().image[i], Correlacao::Rapida) ||
-        !RunChain(*direct, *Shared().image[i], Correlacao::Direta)) {
-      std::printf("%d rings: the image was not finished\n", Rings(i));
+  for (int i = 0; i < 4; ++i) {
+    const int d = i / 2;
+    const int r = i % 2;
+    const char* edges = d == 0 ? "whole-pixel" : "sub-pixel";
+    auto fast = NewSession(Rings(r), d), direct = NewSession(Rings(r), d);
+    if (!RunChain(*fast, *Shared().image[r], Correlacao::Rapida) ||
+        !RunChain(*direct, *Shared().image[r], Correlacao::Direta)) {
+      std::printf("%d rings, %s edges: the image was not finished\n", Rings(r), edges);
       return false;
     }
     const bool same = std::memcmp(&fast->bruta, &direct->bruta, sizeof fast->bruta) == 0 &&
@@ -156,8 +169,8 @@ bool TablesIdentical() {
                                   sizeof fast->MatrizesPixels) == 0 &&
                       std::memcmp(&fast->MatrizesDioptrias, &direct->MatrizesDioptrias,
                                   sizeof fast->MatrizesDioptrias) == 0;
-    std::printf("%d rings: tables of the fast and the direct correlation %s\n", Rings(i),
-                same ? "identical bit for bit" : "DIFFER");
+    std::printf("%d rings, %s edges: tables of the fast and the direct correlation %s\n",
+                Rings(r), edges, same ? "identical bit for bit" : "DIFFER");
     if (!same) return false;
   }
   return true;

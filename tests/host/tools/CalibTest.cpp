@@ -410,6 +410,50 @@ TEST_F(Calib1, EveryFailedSaveKeepsTheEarlierCoefficientsAndTheTime) {
   }
 }
 
+// The spheres of a new calibration are measured with sub-pixel edges: the save names that
+// detector beside "Coef.txt", and the window points out a calibration in use that the old
+// whole-pixel detector made (no detector file) or that names no known detector.
+TEST_F(Calib1, TheSaveNamesItsDetectorAndTheWindowPointsOutAnOldCalibration) {
+  const std::string antigo = "Calibração feita com o detector antigo: uma nova calibração "
+                             "melhora a precisão.";
+  const struct {
+    const char* coef;      // nullptr = no "Coef.txt"
+    const char* detector;  // nullptr = no detector file
+    std::string aviso;
+  } casos[] = {
+      {nullptr, nullptr, ""},
+      {"1.5\r\n0.025\r\n", nullptr, antigo},
+      {"1.5\r\n0.025\r\n", "pixel\r\n", antigo},
+      {"1.5\r\n0.025\r\n", "subpixel\r\n", ""},
+      {"1.5\r\n0.025\r\n", "?\r\n",
+       "Detector da calibração desconhecido: faça uma nova calibração."},
+  };
+  for (const auto& c : casos) {
+    if (c.coef) WriteFileAtomic(inst.Calib("Coef.txt"), c.coef);
+    if (c.detector) WriteFileAtomic(inst.Calib(kDetectorFileName), c.detector);
+    model.FormShow();
+    EXPECT_EQ(view["lblDetector"].text, c.aviso) << (c.coef ? "" : "no Coef.txt ")
+                                                 << (c.detector ? c.detector : "no detector file");
+  }
+  ProcessaAs4();
+  model.sbtProcEsfClick();
+  EXPECT_EQ(ReadTextLines(inst.Calib(kDetectorFileName)), std::vector<std::string>{"subpixel"});
+  EXPECT_EQ(ReadRingEdgeDetector(inst.Calib("Coef.txt")), RingEdgeDetector::SubPixel);
+  EXPECT_EQ(view["lblDetector"].text, "");
+}
+
+// Coefficients fitted to sub-pixel radii are wrong for the whole-pixel detector: when the
+// detector file cannot be written, the earlier "Coef.txt" is put back.
+TEST_F(Calib1, ADetectorFileThatCannotBeWrittenKeepsTheOldCalibration) {
+  ProcessaAs4();
+  WriteFileAtomic(inst.Calib("Coef.txt"), "1.5\r\n0.025\r\n");
+  ForceDirectories(inst.Calib(kDetectorFileName));  // a directory where the file goes
+  model.sbtProcEsfClick();
+  EXPECT_EQ(dialogs.Texts().back(), "A Calibração não foi realizada com sucesso.");
+  EXPECT_EQ(Coef(), "1.5\r\n0.025\r\n");
+  EXPECT_EQ(inst.settings.UltimaCalib(), "Nenhuma");
+}
+
 TEST_F(Calib1, AReadOnlyCalibrationDirectoryFailsTheSaveAndKeepsTheOldFile) {
   ProcessaAs4();
   WriteFileAtomic(inst.Calib("Coef.txt"), "1.5\r\n0.025\r\n");

@@ -121,17 +121,21 @@ TEST(Exatidao, SphereReadsTheSameOnEveryMeridian) {
 }
 
 TEST(Correlacao, FastAndDirectSumsGiveIdenticalTablesOnANoisyPicture) {
-  for (int aneis : {16, 32}) {
-    const ImagemRGB img = Renderiza(Esfera(7.9), aneis, 4);
-    ScriptedDialogs dialogs;
-    auto rapida = std::make_unique<ProcessingSession>(aneis, 0.024, "", dialogs);
-    auto direta = std::make_unique<ProcessingSession>(aneis, 0.024, "", dialogs);
-    rapida->ProcessaAneis(img, 320, 240, InicioVarredura(aneis), Correlacao::Rapida);
-    direta->ProcessaAneis(img, 320, 240, InicioVarredura(aneis), Correlacao::Direta);
-    EXPECT_EQ(std::memcmp(&rapida->bruta, &direta->bruta, sizeof(TabelaAneis)), 0) << aneis;
-    EXPECT_EQ(std::memcmp(&rapida->trabalho, &direta->trabalho, sizeof(TabelaAneis)), 0) << aneis;
-    EXPECT_GT(rapida->contagens[45], aneis / 2) << aneis;
-  }
+  for (auto detector : {zv::RingEdgeDetector::WholePixel, zv::RingEdgeDetector::SubPixel})
+    for (int aneis : {16, 32}) {
+      const ImagemRGB img = Renderiza(Esfera(7.9), aneis, 4);
+      ScriptedDialogs dialogs;
+      auto rapida = std::make_unique<ProcessingSession>(aneis, 0.024, "", dialogs);
+      auto direta = std::make_unique<ProcessingSession>(aneis, 0.024, "", dialogs);
+      rapida->DefineDetector(detector);
+      direta->DefineDetector(detector);
+      rapida->ProcessaAneis(img, 320, 240, InicioVarredura(aneis), Correlacao::Rapida);
+      direta->ProcessaAneis(img, 320, 240, InicioVarredura(aneis), Correlacao::Direta);
+      const int caso = aneis + 100 * static_cast<int>(detector);
+      EXPECT_EQ(std::memcmp(&rapida->bruta, &direta->bruta, sizeof(TabelaAneis)), 0) << caso;
+      EXPECT_EQ(std::memcmp(&rapida->trabalho, &direta->trabalho, sizeof(TabelaAneis)), 0) << caso;
+      EXPECT_GT(rapida->contagens[45], aneis / 2) << caso;
+    }
 }
 
 }  // namespace
