@@ -56,6 +56,8 @@ TEST(CalibracaoPontaAPonta, CalibratedOnTheRenderedSpheresVessikReadsA78mmSphere
   std::printf("%s\n", mensagem.c_str());
   const std::string coef = inst.Calib("Coef.txt");
   ASSERT_EQ(ReadTextLines(coef).size(), 64u);
+  // The spheres were measured with sub-pixel edges, and the calibration says so for the chain.
+  EXPECT_EQ(ReadRingEdgeDetector(coef), RingEdgeDetector::SubPixel);
 
   placido::Scene cena;
   cena.cornea.apicalRadiusMm = 7.8;
