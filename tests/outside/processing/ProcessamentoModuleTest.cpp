@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QPushButton>
 #include <QTest>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -182,14 +183,21 @@ TEST_F(Processamento, ProcessaEsferaWritesTheRadiusTextAndTheMeanRingRadii) {
   const auto linhas = zv::DecodeLines(resultado.Bytes());
   ASSERT_EQ(linhas.size(), 33u);
   EXPECT_EQ(linhas[0], "7,73");
+  // A calibration sphere is measured with sub-pixel edges: they lie a constant distance outside
+  // the traced ones (0.5 pixel of it the angular smoothing's constant), the same on every ring
+  // but the first and the outermost, and the calibration absorbs it.
+  std::vector<double> fora(33, 0.0);
   for (int j = 1; j <= 32; ++j) {
     double media = 0;
     for (int m = 0; m < 360; ++m)
       media += placido::EdgeImageRadiusPx(Esfera(7.73).cornea, 32, j, m) / 360;
-    // The detector reads the edges about a third of a pixel outside the traced ones, the same
-    // on every sphere (the calibration absorbs it); the outermost ring about a pixel.
-    EXPECT_NEAR(zv::StrToFloat(linhas[j]), media, j < 32 ? 0.5 : 1.2) << "ring " << j;
+    fora[j] = zv::StrToFloat(linhas[j]) - media;
+    std::printf(" %.3f", fora[j]);
   }
+  std::printf(" pixels outside the traced edges, rings 1 to 32\n");
+  EXPECT_NEAR(fora[1], 0.5, 0.5);
+  for (int j = 2; j <= 31; ++j) EXPECT_NEAR(fora[j], 0.87, 0.05) << "ring " << j;
+  EXPECT_NEAR(fora[32], 1.5, 0.5);
 }
 
 TEST_F(Processamento, ProcessaEsferaRefusesAPictureWithoutRingsAndLeavesTheResultEmpty) {
