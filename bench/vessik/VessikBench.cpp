@@ -50,11 +50,12 @@ Fixture& Shared() {
     for (int i = 0; i < 2; ++i)
       for (int d = 0; d < 2; ++d) {
         const int rings = i == 0 ? 16 : 32;
-        const auto detector = d == 0 ? zv::RingEdgeDetector::WholePixel
-                                     : zv::RingEdgeDetector::SubPixel;
-        f.calibDir[i][d] = (std::filesystem::temp_directory_path() /
-                            ("vessik_bench_calib" + std::to_string(rings) + "_" + std::to_string(d)))
-                               .string();
+        const auto detector =
+            d == 0 ? zv::RingEdgeDetector::WholePixel : zv::RingEdgeDetector::SubPixel;
+        f.calibDir[i][d] =
+            (std::filesystem::temp_directory_path() /
+             ("vessik_bench_calib" + std::to_string(rings) + "_" + std::to_string(d)))
+                .string();
         zv::ForceDirectories(f.calibDir[i][d]);
         std::vector<std::string> lines;
         for (int j = 0; j < rings; ++j) lines.insert(lines.end(), {"5.2", "0.03"});
@@ -169,8 +170,8 @@ bool TablesIdentical() {
                                   sizeof fast->MatrizesPixels) == 0 &&
                       std::memcmp(&fast->MatrizesDioptrias, &direct->MatrizesDioptrias,
                                   sizeof fast->MatrizesDioptrias) == 0;
-    std::printf("%d rings, %s edges: tables of the fast and the direct correlation %s\n",
-                Rings(r), edges, same ? "identical bit for bit" : "DIFFER");
+    std::printf("%d rings, %s edges: tables of the fast and the direct correlation %s\n", Rings(r),
+                edges, same ? "identical bit for bit" : "DIFFER");
     if (!same) return false;
   }
   return true;

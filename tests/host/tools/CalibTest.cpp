@@ -414,8 +414,9 @@ TEST_F(Calib1, EveryFailedSaveKeepsTheEarlierCoefficientsAndTheTime) {
 // detector beside "Coef.txt", and the window points out a calibration in use that the old
 // whole-pixel detector made (no detector file) or that names no known detector.
 TEST_F(Calib1, TheSaveNamesItsDetectorAndTheWindowPointsOutAnOldCalibration) {
-  const std::string antigo = "Calibração feita com o detector antigo: uma nova calibração "
-                             "melhora a precisão.";
+  const std::string antigo =
+      "Calibração feita com o detector antigo: uma nova calibração "
+      "melhora a precisão.";
   const struct {
     const char* coef;      // nullptr = no "Coef.txt"
     const char* detector;  // nullptr = no detector file
@@ -432,8 +433,8 @@ TEST_F(Calib1, TheSaveNamesItsDetectorAndTheWindowPointsOutAnOldCalibration) {
     if (c.coef) WriteFileAtomic(inst.Calib("Coef.txt"), c.coef);
     if (c.detector) WriteFileAtomic(inst.Calib(kDetectorFileName), c.detector);
     model.FormShow();
-    EXPECT_EQ(view["lblDetector"].text, c.aviso) << (c.coef ? "" : "no Coef.txt ")
-                                                 << (c.detector ? c.detector : "no detector file");
+    EXPECT_EQ(view["lblDetector"].text, c.aviso)
+        << (c.coef ? "" : "no Coef.txt ") << (c.detector ? c.detector : "no detector file");
   }
   ProcessaAs4();
   model.sbtProcEsfClick();
