@@ -68,7 +68,7 @@ TfrmCalibView::TfrmCalibView(TBIniSettings& settings, TZVRecords& records,
     : QDialog(parent) {
   setObjectName("frmCalib");
   auto* topo = new QWidget(this);
-  topo->setFixedSize(600, 336);
+  topo->setFixedSize(600, 356);
 
   auto* calibrador = new ImageView(topo);
   calibrador->setObjectName("imgCalibrador");
@@ -100,7 +100,6 @@ TfrmCalibView::TfrmCalibView(TBIniSettings& settings, TZVRecords& records,
   raio->setFont(negrito);
   Rotulo(topo, "lblUltCalibTitulo", "Última calibração:", QRect(230, 262, 140, 20));
   Rotulo(topo, "lblUltCalib", "", QRect(380, 262, 210, 20));
-  Rotulo(topo, "lblDetector", "", QRect(230, 280, 365, 16));
 
   auto* prev = Botao(topo, "sbtPrev", "Esfera Anterior", QRect(10, 298, 120, 30));
   auto* proc = Botao(topo, "sbtProcEsf", "Processar Esfera", QRect(136, 298, 140, 30));
@@ -108,6 +107,8 @@ TfrmCalibView::TfrmCalibView(TBIniSettings& settings, TZVRecords& records,
   auto* ajudaBotao = Botao(topo, "SpeedButton3", "?", QRect(440, 298, 30, 30));
   ajudaBotao->setToolTip("Ajuda");
   auto* fechar = Botao(topo, "sbtFechar", "Fechar", QRect(500, 298, 90, 30));
+  // Below the buttons: which detector made the calibration in use, when it is the old one.
+  Rotulo(topo, "lblDetector", "", QRect(10, 334, 580, 18));
 
   auto* timer = new QTimer(this);
   timer->setObjectName("Timer");

@@ -51,9 +51,11 @@ inline std::unique_ptr<Exame> Processa(const placido::Cornea& cornea, const std:
 // A suite whose tests process rendered exams: one calibration of the simulated camera for all.
 class ComCalibracaoSimulada : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  static void SetUpTestSuite() { Calibra(zv::RingEdgeDetector::SubPixel); }
+  // A suite may hide SetUpTestSuite to calibrate with the other detector.
+  static void Calibra(zv::RingEdgeDetector detector) {
     dir_ = new TempDir;
-    zv::WriteSimulatedCalibration(*dir_ / "Coef.txt", 32);
+    zv::WriteSimulatedCalibration(*dir_ / "Coef.txt", 32, detector);
   }
   static void TearDownTestSuite() {
     delete dir_;

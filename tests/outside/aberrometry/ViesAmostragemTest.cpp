@@ -35,7 +35,11 @@ std::vector<double> Desvios(const TMatrizAngAnel& t, F escala) {
   return d;
 }
 
-class ViesAmostragem : public zv::test::ComCalibracaoSimulada {};
+// The bias modelled is the whole-pixel detector's: exams of a calibration made by it.
+class ViesAmostragem : public zv::test::ComCalibracaoSimulada {
+ public:
+  static void SetUpTestSuite() { Calibra(zv::RingEdgeDetector::WholePixel); }
+};
 
 TEST_F(ViesAmostragem, TheModelledBiasIsTheDetectorsFourFoldPatternOnARenderedSphere) {
   auto esfera = zv::test::Processa(placido::Cornea{}, Coef());
@@ -60,6 +64,16 @@ TEST_F(ViesAmostragem, TheModelledBiasIsTheDetectorsFourFoldPatternOnARenderedSp
     return QuatroVezes(Desvios(e.dioptrias, [&](int j) { return 1 / e.dioptrias[0][j]; }));
   };
   EXPECT_LT(std::abs(relativo(*corrigido)), std::abs(relativo(*esfera)) / 3);
+}
+
+// Sub-pixel edges, sampled along each ray's true direction, leave no four-fold pattern on a
+// sphere: the bias modelled above is not in their tables.
+TEST_F(ViesAmostragem, SubPixelEdgesLeaveNoFourFoldPatternOnARenderedSphere) {
+  zv::test::TempDir dir;
+  zv::WriteSimulatedCalibration(dir / "Coef.txt", 32, zv::RingEdgeDetector::SubPixel);
+  auto esfera = zv::test::Processa(placido::Cornea{}, dir / "Coef.txt");
+  // Measured -0.001 pixel, against 0.028 pixel with whole-pixel edges.
+  EXPECT_NEAR(QuatroVezes(Desvios(esfera->pixels, [](int) { return 1.0; })), 0, 0.005);
 }
 
 TEST_F(ViesAmostragem, TablesWithoutEveryRingOnMostRowsAreLeftAsTheyAre) {

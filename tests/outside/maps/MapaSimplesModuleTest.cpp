@@ -130,7 +130,7 @@ TEST_F(Mapas, VisualizarReadsThePrincipalMeridiansOfTheToricsTable) {
   EXPECT_NEAR(indices[4], indices[0] - indices[1], 1e-9);
   EXPECT_NEAR(indices[6], 30, 3);
   EXPECT_NEAR(indices[7], 120, 3);
-  EXPECT_GE(indices[8], indices[0]);
+  EXPECT_GE(indices[8], indices[0] - 0.005);  // Kmax comes with two decimals
   for (int slot : {2, 3, 5}) EXPECT_EQ(indices[slot], 0);
   QImage imagem;
   ASSERT_TRUE(imagem.loadFromData(reinterpret_cast<const uchar*>(figura.Bytes().data()),
