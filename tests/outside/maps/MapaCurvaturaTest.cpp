@@ -1,12 +1,14 @@
 // Map computation on hand-made ring tables: axial and tangential power of a conicoid against
-// the closed forms, keratometry of toric corneas, tables that hold nothing usable, and the
-// colour scales.
+// the closed forms, keratometry of toric corneas, tables that hold nothing usable, the colour
+// scales, and the keratoconus screening indices and verdict.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <numbers>
 
+#include "IndicesCeratocone.h"
 #include "MapaCurvatura.h"
 
 namespace mapas {
@@ -169,6 +171,63 @@ TEST(AnguloClinico, RunsCounterClockwiseFromTheRightOfTheImageOneDegreePastTheMe
   // A direction between two rays goes to the nearer one.
   EXPECT_EQ(GradePotencia::MeridianoDaDirecao(330.4), 329);
   EXPECT_EQ(MeridianoDoAngulo(29.6), 329);
+}
+
+// Screening indices on surfaces whose indices have closed forms.
+TEST(IndicesCeratocone, ClosedFormsOfAsymmetricAndSkewedSurfaces) {
+  const double pi = std::numbers::pi;
+  auto indices = [](const std::function<double(double, double)>& potencia) {
+    const auto e = Tabelas(potencia);
+    const GradePotencia g =
+        CalculaGrade(TipoMapa::Axial, e->pixels, e->aneis, e->dioptrias, 32, kFator);
+    return CalculaIndicesCeratocone(g, CalculaCeratometria(g));
+  };
+  // 44 D steepening downwards by 0.5 D per mm: I-S = 2 x 0.5 x 3 x mean(sin 30..150), SAI the
+  // 1/r-weighted mean of r |sin t| over r = 0.5..4 mm, no ring-to-ring fluctuation.
+  const IndicesCeratocone inclinado =
+      indices([=](double t, double r) { return 44.0 - 0.5 * r * std::sin(t * pi / 180); });
+  const double senoMedio = (2 * 0.5 + 2 * std::sqrt(3.0) / 2 + 1) / 5;
+  double somaPesos = 0;
+  for (int i = 1; i <= 8; ++i) somaPesos += 2.0 / i;
+  EXPECT_NEAR(inclinado.is, 3.0 * senoMedio, 0.01);
+  EXPECT_NEAR(inclinado.sai, 8 * (2 / pi) / somaPesos, 0.01);
+  EXPECT_NEAR(inclinado.sri, 0, 0.01);
+  EXPECT_NEAR(inclinado.kCentral, 44.0, 0.01);
+  // Steep lobes at 100 degrees above and 250 below: the axes are 150 degrees apart, SRAX 30.
+  const IndicesCeratocone torto = indices([=](double t, double r) {
+    auto lobo = [&](double centro) {
+      return std::pow(std::max(0.0, std::cos((t - centro) * pi / 180)), 8);
+    };
+    return 44.0 + r * (lobo(100) + lobo(250));
+  });
+  EXPECT_NEAR(torto.srax, 30, 1);
+  // A sphere: no asymmetry, no irregularity, central K its power.
+  const IndicesCeratocone esfera = indices([](double, double) { return 43.27; });
+  EXPECT_NEAR(esfera.kCentral, 43.27, 0.01);
+  EXPECT_NEAR(esfera.is, 0, 0.01);
+  EXPECT_NEAR(esfera.sai, 0, 0.01);
+  EXPECT_EQ(esfera.veredito, Veredito::Normal);
+}
+
+// The verdict is the most severe class of KISA%, |I-S| and central K, and never "Normal" while
+// one of them could not be measured.
+TEST(IndicesCeratocone, VerdictIsTheMostSevereCriterion) {
+  const double nan = std::nan("");
+  struct Caso {
+    double kisa, is, kCentral;
+    Veredito esperado;
+  } casos[] = {
+      {10, 0.2, 44, Veredito::Normal},        {59.9, 1.39, 47.1, Veredito::Normal},
+      {60, 0.2, 44, Veredito::Suspeito},      {100, 0.2, 44, Veredito::Suspeito},
+      {100.1, 0.2, 44, Veredito::Ceratocone}, {10, 1.4, 44, Veredito::Suspeito},
+      {10, 1.95, 44, Veredito::Ceratocone},   {10, -1.95, 44, Veredito::Ceratocone},
+      {10, 0.2, 47.2, Veredito::Suspeito},    {10, 0.2, 48.8, Veredito::Ceratocone},
+      {70, 1.5, 49, Veredito::Ceratocone},    {nan, 0.2, 44, Veredito::SemDados},
+      {nan, 2.5, 44, Veredito::Ceratocone},   {10, nan, 47.5, Veredito::Suspeito},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(VereditoDe(c.kisa, c.is, c.kCentral), c.esperado)
+        << c.kisa << " " << c.is << " " << c.kCentral;
 }
 
 }  // namespace

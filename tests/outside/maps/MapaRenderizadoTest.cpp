@@ -1,14 +1,17 @@
 // The map computation on exams of the simulated camera, 16 and 32 rings, processed with the
-// simulated calibration: the Sim-K cylinder of torics and the largest power of spheres against
-// the surfaces they were rendered from.
+// simulated calibration: the Sim-K cylinder of torics, the largest power of spheres and the
+// keratoconus screening indices against the surfaces they were rendered from.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <numbers>
 
+#include "CorneaSurface.h"
 #include "DetectorImage.h"
+#include "IndicesCeratocone.h"
 #include "MapaCurvatura.h"
 #include "PlacidoRenderer.h"
 #include "ProcessingSession.h"
@@ -110,6 +113,145 @@ TEST_F(MapaRenderizado, LargestPowerOfSpheresIsTheirPower) {
       EXPECT_NEAR(indices[8], verdade, c.limite) << aneis << " " << c.raio;
       EXPECT_GE(indices[8], k.kCurvo) << aneis << " " << c.raio;
     }
+}
+
+}  // namespace
+}  // namespace mapas
+
+namespace mapas {
+namespace {
+
+// The axial power of a model cornea as the map measures it: from the reflex of the fixation
+// light (the centre the rings are measured from), 337.5 over the distance along the normal
+// from the surface to the axis through the reflex, in the meridian's plane.
+class AxialDoModelo {
+ public:
+  explicit AxialDoModelo(const placido::Cornea& cornea) : superficie_(cornea) {
+    // Where the surface faces the camera: step down its slope.
+    for (int i = 0; i < 300; ++i) {
+      placido::SurfacePoint q;
+      superficie_.At(x0_, y0_, q);
+      x0_ -= 3.0 * q.nx / q.nz, y0_ -= 3.0 * q.ny / q.nz;
+    }
+  }
+  // Clinical angle in degrees (anticlockwise from the right of the picture), radius in mm.
+  double operator()(double graus, double raioMm) const {
+    const double t = graus * std::numbers::pi / 180;
+    const double dx = raioMm * std::cos(t), dy = raioMm * std::sin(t);
+    placido::SurfacePoint q;
+    if (!superficie_.At(x0_ + dx, y0_ + dy, q)) return NAN;
+    const double inclinacao = (q.nx * dx + q.ny * dy) / (raioMm * q.nz);
+    return 337.5 * inclinacao / (raioMm * std::sqrt(1 + inclinacao * inclinacao));
+  }
+
+ private:
+  placido::CorneaSurface superficie_;
+  double x0_ = 0, y0_ = 0;
+};
+
+// Inferior minus superior mean power of five points each, 30 degrees apart, 3 mm out.
+double ISDoModelo(const AxialDoModelo& p) {
+  double is = 0;
+  for (int i = 0; i < 5; ++i) is += (p(210 + 30 * i, 3.0) - p(30 + 30 * i, 3.0)) / 5;
+  return is;
+}
+
+// Mean power over the central 3 mm zone, each sample weighted by its radius.
+double KCentralDoModelo(const AxialDoModelo& p) {
+  double soma = 0, pesos = 0;
+  for (int g = 0; g < 360; ++g)
+    for (double r = 0.25; r <= 1.5; r += 0.05) soma += r * p(g, r), pesos += r;
+  return soma / pesos;
+}
+
+// Steep and flat K of the model: a + b cos 2t + c sin 2t fitted to the mean power of each
+// degree over radii 1.25 to 1.75 mm (the sums of an even sampling are orthogonal).
+std::pair<double, double> SimKDoModelo(const AxialDoModelo& p) {
+  double a = 0, b = 0, c = 0;
+  for (int g = 0; g < 360; ++g) {
+    double media = 0;
+    for (int i = 0; i <= 10; ++i) media += p(g, 1.25 + 0.05 * i) / 11;
+    const double t = 2 * g * std::numbers::pi / 180;
+    a += media / 360, b += 2 * media * std::cos(t) / 360, c += 2 * media * std::sin(t) / 360;
+  }
+  return {a + std::hypot(b, c), a - std::hypot(b, c)};
+}
+
+placido::Cornea Cone(double apicalMm, double x, double y, double largura, double altura) {
+  placido::Cornea c;
+  c.kind = placido::SurfaceKind::Keratoconus;
+  c.apicalRadiusMm = apicalMm;
+  c.coneCentreXmm = x, c.coneCentreYmm = y, c.coneRadiusMm = largura, c.coneSteepeningMm = altura;
+  return c;
+}
+
+placido::Cornea Toro(double curvo, double plano, double eixo) {
+  placido::Cornea c;
+  c.kind = placido::SurfaceKind::Toric;
+  c.steepRadiusMm = curvo, c.flatRadiusMm = plano, c.steepAxisDeg = eixo;
+  return c;
+}
+
+placido::Cornea Esfera(double raio, double q = 0) {
+  placido::Cornea c;
+  c.kind = q == 0 ? placido::SurfaceKind::Sphere : placido::SurfaceKind::Conicoid;
+  c.apicalRadiusMm = raio, c.asphericityQ = q;
+  return c;
+}
+
+TEST_F(MapaRenderizado, ScreeningIndicesAndVerdictOfRenderedEyes) {
+  // Normal, toric and keratoconic eyes and the verdict each must get (small cones either
+  // "Suspeito" or "Ceratocone").  Sim-K within 0.35 D of the model surface's, 2 D on the
+  // advanced cones, whose steep flank the chain measures 1.4 to 1.6 D too steep at 3 mm;
+  // I-S within 0.35 D plus 10 % of the model's, central K within 0.35 D, 1.5 D on the
+  // advanced cones.
+  struct Caso {
+    const char* nome;
+    placido::Cornea cornea;
+    std::vector<Veredito> aceitos;
+    double toleranciaSimK = 0.35;
+  };
+  const std::vector<Veredito> normal = {Veredito::Normal},
+                              cone = {Veredito::Suspeito, Veredito::Ceratocone},
+                              avancado = {Veredito::Ceratocone};
+  const Caso casos[] = {
+      {"sphere 7.8", Esfera(7.8), normal},
+      {"sphere 7.4", Esfera(7.4), normal},
+      {"sphere 8.2", Esfera(8.2), normal},
+      {"prolate 7.7 Q -0.3", Esfera(7.7, -0.3), normal},
+      {"toric 1.6 D with the rule", Toro(7.6, 7.9, 90), normal},
+      {"toric 3 D with the rule", Toro(7.4, 7.8, 90), normal},
+      {"toric 1.6 D against the rule", Toro(7.6, 7.9, 180), normal},
+      {"toric 2 D oblique", Toro(7.5, 7.8, 45), normal},
+      {"small inferior cone", Cone(7.7, 0, -1.5, 1.5, 0.012), cone},
+      {"small paracentral cone", Cone(7.7, 0.8, -1.0, 1.2, 0.01), cone},
+      {"small central cone", Cone(7.5, 0, 0, 1.5, 0.01), cone},
+      {"advanced central cone", Cone(7.5, 0, 0, 1.5, 0.04), avancado, 2.0},
+      {"advanced superior paracentral cone", Cone(7.5, 0.6, 0.5, 1.2, 0.035), avancado, 2.0},
+      {"advanced inferior cone", Cone(7.5, 0, -1.0, 1.5, 0.06), avancado, 2.0},
+  };
+  constexpr int kAneis = 32;
+  std::printf("%-34s %6s %6s %6s %6s %5s %6s %5s %5s  %s\n", "eye", "K1", "K1 mod", "I-S",
+              "I-S mod", "SRAX", "KISA%", "SAI", "SRI", "verdict");
+  for (const Caso& c : casos) {
+    const GradePotencia grade = Axial(*Processa(c.cornea, kAneis), kAneis);
+    const Ceratometria k = CalculaCeratometria(grade);
+    const IndicesCeratocone ind = CalculaIndicesCeratocone(grade, k);
+    const AxialDoModelo modelo(c.cornea);
+    const double isModelo = ISDoModelo(modelo);
+    const auto [k1, k2] = SimKDoModelo(modelo);
+    const double kCentral = KCentralDoModelo(modelo);
+    std::printf("%-34s %6.2f %6.2f %6.2f %6.2f %5.0f %6.1f %5.2f %5.2f  %s (K %.2f, model %.2f)\n",
+                c.nome, k.kCurvo, k1, ind.is, isModelo, ind.srax, ind.kisa, ind.sai, ind.sri,
+                TextoVeredito(ind.veredito), ind.kCentral, kCentral);
+    ASSERT_TRUE(k.valida) << c.nome;
+    EXPECT_NEAR(k.kCurvo, k1, c.toleranciaSimK) << c.nome;
+    EXPECT_NEAR(k.kPlano, k2, c.toleranciaSimK) << c.nome;
+    EXPECT_NEAR(ind.kCentral, kCentral, c.toleranciaSimK < 1 ? 0.35 : 1.5) << c.nome;
+    EXPECT_NEAR(ind.is, isModelo, 0.35 + 0.1 * std::abs(isModelo)) << c.nome;
+    EXPECT_NE(std::find(c.aceitos.begin(), c.aceitos.end(), ind.veredito), c.aceitos.end())
+        << c.nome << ": " << TextoVeredito(ind.veredito);
+  }
 }
 
 }  // namespace
