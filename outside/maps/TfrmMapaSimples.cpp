@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "CabecalhoJanela.h"
+#include "UfrmAjuda.h"
 
 namespace mapas {
 
@@ -161,7 +162,14 @@ TfrmMapaSimples::TfrmMapaSimples(QWidget* pai, DadosMapa dados)
   auto* btnFechar = new QPushButton("Fechar", this);
   btnFechar->setObjectName("btnFechar");
   connect(btnFechar, &QPushButton::clicked, this, &QDialog::accept);
-  lateral->addWidget(btnFechar, 0, Qt::AlignRight);
+  auto* btnAjuda = new QPushButton("Ajuda", this);
+  btnAjuda->setObjectName("btnAjuda");
+  zv::LigaAjuda(this, btnAjuda, "mapa");
+  auto* botoes = new QHBoxLayout;
+  botoes->addStretch();
+  botoes->addWidget(btnAjuda);
+  botoes->addWidget(btnFechar);
+  lateral->addLayout(botoes);
 
   auto* corpo = new QHBoxLayout;
   corpo->addWidget(imgMapa_);
