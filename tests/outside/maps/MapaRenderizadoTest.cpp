@@ -3,6 +3,7 @@
 // keratoconus screening indices against the surfaces they were rendered from.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -40,10 +41,14 @@ class MapaRenderizado : public ::testing::Test {
   static void TearDownTestSuite() { delete dir_; }
 
   // The exam of `cornea` as the processing module stores it.
-  static std::unique_ptr<Exame> Processa(const placido::Cornea& cornea, int aneis) {
+  // Optionally with grey noise of the seed and the eye decentred by (dx, dy) pixels.
+  static std::unique_ptr<Exame> Processa(const placido::Cornea& cornea, int aneis, double ruido = 0,
+                                         unsigned semente = 1, double dx = 0, double dy = 0) {
     placido::Scene cena;
     cena.cornea = cornea;
     cena.rings = aneis;
+    cena.noiseSigma = ruido, cena.seed = semente;
+    cena.decentreXPx = dx, cena.decentreYPx = dy;
     zv::UnattendedDialogs dialogos;
     auto s = std::make_unique<vessik::ProcessingSession>(aneis, placido::MillimetresPerPixel(),
                                                          *dir_ / std::to_string(aneis), dialogos);
@@ -251,6 +256,45 @@ TEST_F(MapaRenderizado, ScreeningIndicesAndVerdictOfRenderedEyes) {
     EXPECT_NEAR(ind.is, isModelo, 0.35 + 0.1 * std::abs(isModelo)) << c.nome;
     EXPECT_NE(std::find(c.aceitos.begin(), c.aceitos.end(), ind.veredito), c.aceitos.end())
         << c.nome << ": " << TextoVeredito(ind.veredito);
+  }
+}
+
+// Repeatability: each eye captured ten times with grey noise of another seed and decentred by
+// up to 1.5 pixels.  The verdict must not change between captures (the against-the-rule toric's
+// steepest semimeridians fall either side of the horizontal by chance); the spread of every
+// index is printed (the repeatability the progression of an eye is judged against).
+TEST_F(MapaRenderizado, ScreeningIsRepeatableUnderNoiseAndDecentration) {
+  struct Caso {
+    const char* nome;
+    placido::Cornea cornea;
+  } casos[] = {{"sphere 7.8", Esfera(7.8)},
+               {"toric 1.6 D against the rule", Toro(7.6, 7.9, 180)},
+               {"inferior cone", Cone(7.5, 0, -1.0, 1.5, 0.03)}};
+  constexpr int kAneis = 32, kCapturas = 10;
+  std::printf("%-28s  SD of: %6s %6s %6s %6s %6s %6s %6s %6s\n", "eye", "K1", "K2", "Kc", "I-S",
+              "SRAX", "KISA%", "SAI", "SRI");
+  for (const Caso& c : casos) {
+    std::vector<std::array<double, 8>> medidas;
+    std::vector<Veredito> vereditos;
+    for (int i = 0; i < kCapturas; ++i) {
+      const double dx = 1.5 * std::cos(i * 0.7), dy = 1.5 * std::sin(i * 1.3);
+      const GradePotencia g = Axial(*Processa(c.cornea, kAneis, 2.0, 11 + i, dx, dy), kAneis);
+      const Ceratometria k = CalculaCeratometria(g);
+      const IndicesCeratocone ind = CalculaIndicesCeratocone(g, k);
+      medidas.push_back(
+          {k.kCurvo, k.kPlano, ind.kCentral, ind.is, ind.srax, ind.kisa, ind.sai, ind.sri});
+      vereditos.push_back(ind.veredito);
+    }
+    std::printf("%-28s         ", c.nome);
+    for (size_t j = 0; j < 8; ++j) {
+      double media = 0, soma2 = 0;
+      for (const auto& m : medidas) media += m[j] / kCapturas;
+      for (const auto& m : medidas) soma2 += (m[j] - media) * (m[j] - media);
+      std::printf(" %6.3f", std::sqrt(soma2 / (kCapturas - 1)));
+    }
+    std::printf("   %s\n", TextoVeredito(vereditos[0]));
+    for (int i = 1; i < kCapturas; ++i)
+      EXPECT_EQ(vereditos[i], vereditos[0]) << c.nome << " capture " << i;
   }
 }
 
