@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
+#include <vector>
 
 namespace mapas {
 
@@ -106,7 +108,91 @@ double Sri(const GradePotencia& g) {
       [](int) { return 1.0; });
 }
 
+// RMS radial residual of the ellipse fitted to the points (t in degrees, r), relative to their
+// mean radius R; not a number when fewer than `minimo` points or no ellipse around the centre.
+// With x, y the points over R, the conic A x^2 + B xy + C y^2 + D x + E y = 1 is fitted by least
+// squares (exact for any ellipse around the centre, however eccentric or off-centre), and each
+// point's residual is taken along its own ray: r minus the conic's radius on that ray.
+double ResiduoRelativoDaElipse(const std::vector<double>& graus, const std::vector<double>& raios,
+                               size_t minimo) {
+  constexpr int kTermos = 5;
+  if (raios.size() < minimo) return kNaN;
+  double media = 0;
+  for (double r : raios) media += r;
+  media /= static_cast<double>(raios.size());
+  if (!(media > 0)) return kNaN;
+  auto direcao = [](double t, double& c, double& s) {
+    c = std::cos(t * std::numbers::pi / 180), s = std::sin(t * std::numbers::pi / 180);
+  };
+  double n[kTermos][kTermos + 1] = {};
+  for (size_t i = 0; i < raios.size(); ++i) {
+    double c, s;
+    direcao(graus[i], c, s);
+    const double x = raios[i] / media * c, y = raios[i] / media * s;
+    const double f[kTermos] = {x * x, x * y, y * y, x, y};
+    for (int a = 0; a < kTermos; ++a) {
+      for (int b = 0; b < kTermos; ++b) n[a][b] += f[a] * f[b];
+      n[a][kTermos] += f[a];
+    }
+  }
+  // Gauss-Jordan with partial pivoting on the normal equations.
+  for (int c = 0; c < kTermos; ++c) {
+    int pivo = c;
+    for (int l = c + 1; l < kTermos; ++l)
+      if (std::abs(n[l][c]) > std::abs(n[pivo][c])) pivo = l;
+    std::swap(n[c], n[pivo]);
+    if (std::abs(n[c][c]) < 1e-12) return kNaN;
+    for (int l = 0; l < kTermos; ++l) {
+      if (l == c) continue;
+      const double f = n[l][c] / n[c][c];
+      for (int k = c; k <= kTermos; ++k) n[l][k] -= f * n[c][k];
+    }
+  }
+  double q[kTermos];
+  for (int a = 0; a < kTermos; ++a) q[a] = n[a][kTermos] / n[a][a];
+  double soma2 = 0;
+  for (size_t i = 0; i < raios.size(); ++i) {
+    double c, s;
+    direcao(graus[i], c, s);
+    // On the ray: p u^2 + b u - 1 = 0, u the radius over R.
+    const double p = q[0] * c * c + q[1] * c * s + q[2] * s * s, b = q[3] * c + q[4] * s;
+    const double delta = b * b + 4 * p;
+    if (!(p > 0) || delta < 0) return kNaN;  // not an ellipse around the centre
+    const double u = (-b + std::sqrt(delta)) / (2 * p);
+    soma2 += (raios[i] / media - u) * (raios[i] / media - u);
+  }
+  return 100.0 * std::sqrt(soma2 / static_cast<double>(raios.size()));
+}
+
 }  // namespace
+
+double IrregularidadeDosAneis(const TMatrizAngAnel& pixels, const TMatrizAng& aneis, int numAneis) {
+  const int n = std::clamp(numAneis, 0, 32);
+  // Rings measured on each meridian: up to its count, while the radii keep growing.
+  std::vector<int> medidos(kMeridianos, 0);
+  for (int m = 0; m < kMeridianos; ++m) {
+    double anterior = 0;
+    const int limite = std::clamp<int>(aneis[m], 0, n);
+    while (medidos[m] < limite) {
+      const double r = pixels[m][medidos[m] + 1];
+      if (!std::isfinite(r) || r <= anterior) break;
+      anterior = r;
+      ++medidos[m];
+    }
+  }
+  double soma = 0;
+  int contados = 0;
+  std::vector<double> graus, raios;
+  for (int j = 3; j <= n; ++j) {
+    graus.clear();
+    raios.clear();
+    for (int m = 1; m <= kMeridianos; ++m)
+      if (medidos[m - 1] >= j) graus.push_back(AnguloClinico(m)), raios.push_back(pixels[m - 1][j]);
+    if (const double r = ResiduoRelativoDaElipse(graus, raios, kMeridianos / 2); std::isfinite(r))
+      soma += r, ++contados;
+  }
+  return contados > 0 ? soma / contados : kNaN;
+}
 
 Veredito Classifica(double valor, Limiar limiar) {
   if (!std::isfinite(valor)) return Veredito::SemDados;

@@ -3,6 +3,8 @@
 // and regularity indices, and a screening verdict from published thresholds.  Every index is a
 // number only where the exam measured what it needs; otherwise it is not a number.
 #pragma once
+#include <limits>
+
 #include "MapaCurvatura.h"
 
 namespace mapas {
@@ -30,11 +32,21 @@ struct IndicesCeratocone {
   double srax;      // degrees, 0..90
   double kisa;      // %
   double sai, sri;  // D
+  double irregularidadeAneis =
+      std::numeric_limits<double>::quiet_NaN();  // %, IrregularidadeDosAneis
   Veredito veredito = Veredito::SemDados;
 };
 
 // The indices of the axial grid `axial` with its simulated keratometry `k` (from the same grid).
 IndicesCeratocone CalculaIndicesCeratocone(const GradePotencia& axial, const Ceratometria& k);
+
+// Raw-ring irregularity, in the spirit of the Placido irregularity indices of Ramos-Lopez et al.
+// (Optom Vis Sci 2011), which judge the rings' departure from regular ellipses: each ring of the
+// pixel table (rings 3 up, on the meridians where it was measured) is fitted with an ellipse
+// (any eccentricity, axis and off-centring), and the index is the mean over the rings of the RMS
+// radial residual as a percentage of the ring's mean radius.  A ring measured on fewer than half
+// of the meridians does not count; not a number without any ring.
+double IrregularidadeDosAneis(const TMatrizAngAnel& pixels, const TMatrizAng& aneis, int numAneis);
 
 // The class of one value against its cut-offs; SemDados for a value that is not a number.
 Veredito Classifica(double valor, Limiar limiar);

@@ -70,6 +70,7 @@ int32_t MostraMapa(QWidget* pai, TZVStream* central, TZVStream* lateral, double 
                      MilimetrosPorPixel(infos.FatorCorrecao));
     dados.indices = CalculaIndicesCeratocone(axial, CalculaCeratometria(axial));
   }
+  dados.indices.irregularidadeAneis = IrregularidadeDosAneis(*pixels, *aneis, NumeroDeAneis(infos));
   if (cabecalho) {
     zv::StreamRewind(cabecalho);
     dados.cabecalho = zv::StreamReadLines(cabecalho);

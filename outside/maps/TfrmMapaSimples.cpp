@@ -53,12 +53,15 @@ QGroupBox* PainelIndices(QWidget* pai, const IndicesCeratocone& i) {
   };
   for (int n = 0; n < 6; ++n)
     grade->addWidget(Rotulo(gbx, linhas[n].first, linhas[n].second), n / 2, n % 2);
+  grade->addWidget(Rotulo(gbx, "lblIrregularidade",
+                          "Irregularidade dos anéis: " + Valor(i.irregularidadeAneis, 2, " %")),
+                   3, 0, 1, 2);
   auto* veredito =
       Rotulo(gbx, "lblVeredito", QString("Resultado: %1").arg(TextoVeredito(i.veredito)));
   QFont negrito = veredito->font();
   negrito.setBold(true);
   veredito->setFont(negrito);
-  grade->addWidget(veredito, 3, 0, 1, 2);
+  grade->addWidget(veredito, 4, 0, 1, 2);
   auto limite = [](const char* nome, Limiar l, const char* unidade) {
     return QString("%1 < %2 / %2–%3 / > %3%4")
         .arg(nome)
@@ -74,7 +77,7 @@ QGroupBox* PainelIndices(QWidget* pai, const IndicesCeratocone& i) {
   QFont pequeno = limiares->font();
   pequeno.setPointSizeF(pequeno.pointSizeF() * 0.85);
   limiares->setFont(pequeno);
-  grade->addWidget(limiares, 4, 0, 1, 2);
+  grade->addWidget(limiares, 5, 0, 1, 2);
   return gbx;
 }
 

@@ -230,5 +230,41 @@ TEST(IndicesCeratocone, VerdictIsTheMostSevereCriterion) {
         << c.kisa << " " << c.is << " " << c.kCentral;
 }
 
+// Rings that are exact off-centre ellipses are regular; a three-lobed wobble of amplitude A on a
+// ring of mean radius R leaves A / sqrt 2 / R of it.
+TEST(IndicesCeratocone, RingIrregularityIsWhatNoEllipseExplains) {
+  const double pi = std::numbers::pi;
+  auto indice = [&](double ondulacao) {
+    auto e = std::make_unique<Exame>();
+    for (int k = 0; k < 360; ++k) {
+      const double t = AnguloClinico(k + 1) * pi / 180;
+      e->aneis[k] = 32;
+      for (int j = 1; j <= 32; ++j) {
+        // Semi-axes 7j and 6.3j, the major one at 20 degrees, centre (0.4j, -0.2j) pixels: the
+        // radius along the ray t solves ((r c - x0) cos f + (r s - y0) sin f)^2 / a^2 +
+        // (-(r c - x0) sin f + (r s - y0) cos f)^2 / b^2 = 1.
+        const double a = 7.0 * j, b = 6.3 * j, x0 = 0.4 * j, y0 = -0.2 * j, f = 20 * pi / 180;
+        const double cu = std::cos(t) * std::cos(f) + std::sin(t) * std::sin(f);
+        const double cv = -std::cos(t) * std::sin(f) + std::sin(t) * std::cos(f);
+        const double u0 = x0 * std::cos(f) + y0 * std::sin(f);
+        const double v0 = -x0 * std::sin(f) + y0 * std::cos(f);
+        const double qa = cu * cu / (a * a) + cv * cv / (b * b);
+        const double qb = -2 * (cu * u0 / (a * a) + cv * v0 / (b * b));
+        const double qc = u0 * u0 / (a * a) + v0 * v0 / (b * b) - 1;
+        const double r = (-qb + std::sqrt(qb * qb - 4 * qa * qc)) / (2 * qa);
+        e->pixels[k][j] = r + ondulacao * j * std::cos(3 * t);
+      }
+    }
+    return IrregularidadeDosAneis(e->pixels, e->aneis, 32);
+  };
+  EXPECT_LT(indice(0), 0.05);
+  // R is about 6.65 j, the wobble 0.1 j: 100 x 0.1 / sqrt 2 / 6.65.
+  EXPECT_NEAR(indice(0.1), 100 * 0.1 / std::sqrt(2.0) / 6.65, 0.05);
+  // No ring measured on half of the meridians: no index.
+  TMatrizAngAnel vazia{};
+  TMatrizAng nenhum{};
+  EXPECT_TRUE(std::isnan(IrregularidadeDosAneis(vazia, nenhum, 32)));
+}
+
 }  // namespace
 }  // namespace mapas

@@ -182,6 +182,21 @@ std::pair<double, double> SimKDoModelo(const AxialDoModelo& p) {
   return {a + std::hypot(b, c), a - std::hypot(b, c)};
 }
 
+// The ring table of the model: every ring edge's exact image radius on each meridian.
+double IrregularidadeDoModelo(const placido::Cornea& cornea, int aneis) {
+  auto e = std::make_unique<Exame>();
+  for (int m = 1; m <= 360; ++m) {
+    int j = 1;
+    for (; j <= aneis; ++j) {
+      const double r = placido::EdgeImageRadiusPx(cornea, aneis, j, AnguloClinico(m));
+      if (r < 0) break;
+      e->pixels[m - 1][j] = r;
+    }
+    e->aneis[m - 1] = j - 1;
+  }
+  return IrregularidadeDosAneis(e->pixels, e->aneis, aneis);
+}
+
 placido::Cornea Cone(double apicalMm, double x, double y, double largura, double altura) {
   placido::Cornea c;
   c.kind = placido::SurfaceKind::Keratoconus;
@@ -209,7 +224,7 @@ TEST_F(MapaRenderizado, ScreeningIndicesAndVerdictOfRenderedEyes) {
   // "Suspeito" or "Ceratocone").  Sim-K within 0.35 D of the model surface's, 2 D on the
   // advanced cones, whose steep flank the chain measures 1.4 to 1.6 D too steep at 3 mm;
   // I-S within 0.35 D plus 10 % of the model's, central K within 0.35 D, 1.5 D on the
-  // advanced cones.
+  // advanced cones; the ring irregularity against that of the model's exact ring radii.
   struct Caso {
     const char* nome;
     placido::Cornea cornea;
@@ -239,9 +254,12 @@ TEST_F(MapaRenderizado, ScreeningIndicesAndVerdictOfRenderedEyes) {
   std::printf("%-34s %6s %6s %6s %6s %5s %6s %5s %5s  %s\n", "eye", "K1", "K1 mod", "I-S",
               "I-S mod", "SRAX", "KISA%", "SAI", "SRI", "verdict");
   for (const Caso& c : casos) {
-    const GradePotencia grade = Axial(*Processa(c.cornea, kAneis), kAneis);
+    const auto exame = Processa(c.cornea, kAneis);
+    const GradePotencia grade = Axial(*exame, kAneis);
     const Ceratometria k = CalculaCeratometria(grade);
     const IndicesCeratocone ind = CalculaIndicesCeratocone(grade, k);
+    const double irregularidade = IrregularidadeDosAneis(exame->pixels, exame->aneis, kAneis);
+    const double irregularidadeModelo = IrregularidadeDoModelo(c.cornea, kAneis);
     const AxialDoModelo modelo(c.cornea);
     const double isModelo = ISDoModelo(modelo);
     const auto [k1, k2] = SimKDoModelo(modelo);
@@ -249,7 +267,15 @@ TEST_F(MapaRenderizado, ScreeningIndicesAndVerdictOfRenderedEyes) {
     std::printf("%-34s %6.2f %6.2f %6.2f %6.2f %5.0f %6.1f %5.2f %5.2f  %s (K %.2f, model %.2f)\n",
                 c.nome, k.kCurvo, k1, ind.is, isModelo, ind.srax, ind.kisa, ind.sai, ind.sri,
                 TextoVeredito(ind.veredito), ind.kCentral, kCentral);
+    std::printf("%-34s ring irregularity %.3f %% (model %.3f %%)\n", "", irregularidade,
+                irregularidadeModelo);
     ASSERT_TRUE(k.valida) << c.nome;
+    // The detector's whole-pixel edges add about 0.19 % in quadrature to the rings' own; on
+    // the steep flank of the advanced cones the chain reads the rings up to 45 % more
+    // irregular than the model's.
+    EXPECT_NEAR(irregularidade, std::hypot(irregularidadeModelo, 0.19),
+                0.1 + 0.5 * irregularidadeModelo)
+        << c.nome;
     EXPECT_NEAR(k.kCurvo, k1, c.toleranciaSimK) << c.nome;
     EXPECT_NEAR(k.kPlano, k2, c.toleranciaSimK) << c.nome;
     EXPECT_NEAR(ind.kCentral, kCentral, c.toleranciaSimK < 1 ? 0.35 : 1.5) << c.nome;
@@ -271,22 +297,23 @@ TEST_F(MapaRenderizado, ScreeningIsRepeatableUnderNoiseAndDecentration) {
                {"toric 1.6 D against the rule", Toro(7.6, 7.9, 180)},
                {"inferior cone", Cone(7.5, 0, -1.0, 1.5, 0.03)}};
   constexpr int kAneis = 32, kCapturas = 10;
-  std::printf("%-28s  SD of: %6s %6s %6s %6s %6s %6s %6s %6s\n", "eye", "K1", "K2", "Kc", "I-S",
-              "SRAX", "KISA%", "SAI", "SRI");
+  std::printf("%-28s  SD of: %6s %6s %6s %6s %6s %6s %6s %6s %6s\n", "eye", "K1", "K2", "Kc", "I-S",
+              "SRAX", "KISA%", "SAI", "SRI", "rings%");
   for (const Caso& c : casos) {
-    std::vector<std::array<double, 8>> medidas;
+    std::vector<std::array<double, 9>> medidas;
     std::vector<Veredito> vereditos;
     for (int i = 0; i < kCapturas; ++i) {
       const double dx = 1.5 * std::cos(i * 0.7), dy = 1.5 * std::sin(i * 1.3);
-      const GradePotencia g = Axial(*Processa(c.cornea, kAneis, 2.0, 11 + i, dx, dy), kAneis);
+      const auto exame = Processa(c.cornea, kAneis, 2.0, 11 + i, dx, dy);
+      const GradePotencia g = Axial(*exame, kAneis);
       const Ceratometria k = CalculaCeratometria(g);
       const IndicesCeratocone ind = CalculaIndicesCeratocone(g, k);
-      medidas.push_back(
-          {k.kCurvo, k.kPlano, ind.kCentral, ind.is, ind.srax, ind.kisa, ind.sai, ind.sri});
+      medidas.push_back({k.kCurvo, k.kPlano, ind.kCentral, ind.is, ind.srax, ind.kisa, ind.sai,
+                         ind.sri, IrregularidadeDosAneis(exame->pixels, exame->aneis, kAneis)});
       vereditos.push_back(ind.veredito);
     }
     std::printf("%-28s         ", c.nome);
-    for (size_t j = 0; j < 8; ++j) {
+    for (size_t j = 0; j < 9; ++j) {
       double media = 0, soma2 = 0;
       for (const auto& m : medidas) media += m[j] / kCapturas;
       for (const auto& m : medidas) soma2 += (m[j] - media) * (m[j] - media);

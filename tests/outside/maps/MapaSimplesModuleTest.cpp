@@ -303,7 +303,8 @@ TEST_F(Mapas, BothWindowsScreenTheAxialMap) {
   for (const char* modulo : {"Pelmo", "Rusk"}) {
     Carrega(modulo);
     QuandoAparecer("frmMapaSimples", [&](QWidget* janela) {
-      for (const char* nome : {"lblIS", "lblKISA", "lblSAI", "lblKCentral", "lblVeredito"})
+      for (const char* nome :
+           {"lblIS", "lblKISA", "lblSAI", "lblKCentral", "lblIrregularidade", "lblVeredito"})
         if (auto* rotulo = janela->findChild<QLabel*>(nome))
           textos[modulo][nome] = rotulo->text().toStdString();
       janela->close();
@@ -313,7 +314,7 @@ TEST_F(Mapas, BothWindowsScreenTheAxialMap) {
   }
   std::printf("%s  %s  %s\n", textos["Pelmo"]["lblIS"].c_str(), textos["Pelmo"]["lblKISA"].c_str(),
               textos["Pelmo"]["lblVeredito"].c_str());
-  ASSERT_EQ(textos["Pelmo"].size(), 5u);
+  ASSERT_EQ(textos["Pelmo"].size(), 6u);
   EXPECT_EQ(textos["Rusk"], textos["Pelmo"]);
   EXPECT_EQ(textos["Pelmo"]["lblVeredito"], "Resultado: Ceratocone");
 }
