@@ -1,0 +1,19 @@
+// Layout checks on a real window shown on the offscreen platform: every text a control shows
+// fits in the room the control has, and every control lies inside its window.
+#pragma once
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace zv::test {
+
+// One line per text that does not fit: the control's name and class, the text, the room it
+// needs and the room it has.  Labels, buttons, check boxes, radio buttons, group box titles,
+// table headers and cells, and the captions of icon lists are checked.
+std::vector<std::string> TextosCortados(const QWidget& janela);
+
+// One line per visible control that reaches outside its window (scrolled contents excepted).
+std::vector<std::string> ControlesForaDaJanela(const QWidget& janela);
+
+}  // namespace zv::test
