@@ -9,9 +9,14 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyleOptionButton>
+#include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolButton>
+
+#include "JanelaNaTela.h"
 
 namespace zv::test {
 namespace {
@@ -159,6 +164,30 @@ std::vector<std::string> ControlesForaDaJanela(const QWidget& janela) {
                       "x" + std::to_string(janela.height()));
   }
   return saida;
+}
+
+std::vector<std::string> DefeitosDeLayout(QWidget& janela) {
+  janela.show();
+  std::vector<std::string> defeitos;
+  if (!QTest::qWaitForWindowExposed(&janela)) defeitos.push_back("a janela não apareceu");
+  const auto confere = [&] {
+    QTest::qWait(20);
+    for (const auto& lista : {TextosCortados(janela), ControlesForaDaJanela(janela)})
+      defeitos.insert(defeitos.end(), lista.begin(), lista.end());
+  };
+  confere();
+  for (auto* abas : janela.findChildren<QTabWidget*>())
+    for (int i = 1; i < abas->count(); ++i) {
+      abas->setCurrentIndex(i);
+      confere();
+    }
+  const QRect tela = janela.screen()->availableGeometry();
+  if (janela.width() + kMolduraEstimada.width() > tela.width() ||
+      janela.height() + kMolduraEstimada.height() > tela.height())
+    defeitos.push_back("a janela (" + std::to_string(janela.width()) + "x" +
+                       std::to_string(janela.height()) + ") não cabe na tela");
+  janela.hide();
+  return defeitos;
 }
 
 }  // namespace zv::test

@@ -16,4 +16,9 @@ std::vector<std::string> TextosCortados(const QWidget& janela);
 // One line per visible control that reaches outside its window (scrolled contents excepted).
 std::vector<std::string> ControlesForaDaJanela(const QWidget& janela);
 
+// Shows the window, then each page of its tab widgets in turn, and lists what both checks
+// above find, and whether the window with its frame is larger than the screen.  The window
+// is hidden again at the end.
+std::vector<std::string> DefeitosDeLayout(QWidget& janela);
+
 }  // namespace zv::test

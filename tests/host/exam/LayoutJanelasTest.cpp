@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QScreen>
-#include <QTabWidget>
 #include <QTest>
 #include <functional>
 
@@ -29,29 +28,6 @@ struct SemNavegador : NavegadorExames {
   std::string MedicoAtual() const override { return ""; }
   int QuantidadeMedicos() const override { return 1; }
 };
-
-// Shows the window, then each page of its tab widgets in turn, and collects what is cut.
-std::vector<std::string> Defeitos(QDialog& janela) {
-  janela.show();
-  EXPECT_TRUE(QTest::qWaitForWindowExposed(&janela));
-  std::vector<std::string> defeitos;
-  const auto confere = [&] {
-    for (auto lista : {test::TextosCortados(janela), test::ControlesForaDaJanela(janela)})
-      defeitos.insert(defeitos.end(), lista.begin(), lista.end());
-  };
-  confere();
-  for (auto* abas : janela.findChildren<QTabWidget*>())
-    for (int i = 1; i < abas->count(); ++i) {
-      abas->setCurrentIndex(i);
-      confere();
-    }
-  const QRect tela = janela.screen()->availableGeometry();
-  if (janela.width() + kMolduraEstimada.width() > tela.width() ||
-      janela.height() + kMolduraEstimada.height() > tela.height())
-    defeitos.push_back("a janela não cabe na tela");
-  janela.hide();
-  return defeitos;
-}
 
 TEST(LayoutJanelas, NewExamAndRegistrationShowEveryTextWhole) {
   test::ConnectedModule db;
@@ -100,7 +76,7 @@ TEST(LayoutJanelas, NewExamAndRegistrationShowEveryTextWhole) {
   for (const auto& [nome, cria] : janelas) {
     SCOPED_TRACE(nome);
     const auto janela = cria();
-    EXPECT_EQ(Defeitos(*janela), std::vector<std::string>{});
+    EXPECT_EQ(test::DefeitosDeLayout(*janela), std::vector<std::string>{});
   }
 }
 
