@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "JanelaNaTela.h"
 #include "TestPaths.h"
+#include "TraducaoQt.h"
 
 int main(int argc, char** argv) {
   const zv::test::TempDir cache;
@@ -20,6 +22,11 @@ int main(int argc, char** argv) {
   }
   setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
   QApplication app(argc, argv);
+  // Tests that save screenshots (ZV_SCREENSHOTS) show the windows as the product does.
+  if (std::getenv("ZV_SCREENSHOTS")) {
+    zv::InstalaTraducaoQt();
+    zv::AplicaPaletaLegivel();
+  }
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

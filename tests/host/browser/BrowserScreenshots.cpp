@@ -24,8 +24,10 @@
 
 #include "DatabaseFile.h"
 #include "JanelaModulo.h"
+#include "JanelaNaTela.h"
 #include "TestPaths.h"
 #include "TextFile.h"
+#include "TraducaoQt.h"
 #include "UBArquivosExame.h"
 #include "UDExames.h"
 #include "UDMedicos.h"
@@ -199,6 +201,9 @@ void Clica(QListWidget* lista, const std::string& texto) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // Qt's standard buttons in Portuguese and legible read-only text, as in the product.
+  zv::InstalaTraducaoQt();
+  zv::AplicaPaletaLegivel();
   if (argc < 2) {
     std::fprintf(stderr, "usage: browser_screenshots OUTDIR [INSTALLATION]\n");
     return 2;
