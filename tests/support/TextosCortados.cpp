@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QStyleOptionButton>
+#include <QStyleOption>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -88,10 +88,16 @@ void ConfereBotao(std::vector<std::string>& saida, const QAbstractButton& b) {
 }
 
 void ConfereGrupo(std::vector<std::string>& saida, const QGroupBox& g) {
-  const QString titulo = SemAtalho(g.title());
-  if (titulo.isEmpty()) return;
-  const int precisa = LarguraTexto(g, titulo) + 8;
-  if (precisa > g.width()) Falta(saida, g, titulo, precisa, g.width());
+  if (g.title().isEmpty()) return;
+  // The style places the caption; whatever of it lies beyond the box is not drawn.
+  QStyleOptionGroupBox opcao;
+  opcao.initFrom(&g);
+  opcao.text = g.title();
+  opcao.lineWidth = 1;
+  opcao.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+  const QRect legenda =
+      g.style()->subControlRect(QStyle::CC_GroupBox, &opcao, QStyle::SC_GroupBoxLabel, &g);
+  if (legenda.right() >= g.width()) Falta(saida, g, SemAtalho(g.title()), legenda.right() + 1, g.width());
 }
 
 // Header captions and cell texts, against the width of their columns.
