@@ -10,8 +10,8 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "QtDialogs.h"
 #include "JanelaNaTela.h"
+#include "QtDialogs.h"
 #include "QtFormView.h"
 #include "TfrmAguarde.h"
 #include "UfrmDadosOrto.h"
