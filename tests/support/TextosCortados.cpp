@@ -2,10 +2,14 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -143,6 +147,15 @@ bool DentroDeRolagem(const QWidget& w, const QWidget& janela) {
   return false;
 }
 
+// What the operator reads or works with: texts, buttons, boxes, lists.  Panels and pictures may
+// reach past the window's edge (a decorative picture cut by its panel) without hiding anything.
+bool Controle(const QWidget& w) {
+  if (const auto* l = qobject_cast<const QLabel*>(&w)) return !l->text().isEmpty();
+  return qobject_cast<const QAbstractButton*>(&w) || qobject_cast<const QLineEdit*>(&w) ||
+         qobject_cast<const QComboBox*>(&w) || qobject_cast<const QAbstractSpinBox*>(&w) ||
+         qobject_cast<const QAbstractScrollArea*>(&w) || qobject_cast<const QAbstractSlider*>(&w);
+}
+
 }  // namespace
 
 std::vector<std::string> TextosCortados(const QWidget& janela) {
@@ -161,7 +174,9 @@ std::vector<std::string> TextosCortados(const QWidget& janela) {
 std::vector<std::string> ControlesForaDaJanela(const QWidget& janela) {
   std::vector<std::string> saida;
   for (const QWidget* w : janela.findChildren<QWidget*>()) {
-    if (!Visivel(*w, janela) || w->isWindow() || DentroDeRolagem(*w, janela)) continue;
+    if (!Visivel(*w, janela) || w->isWindow() || DentroDeRolagem(*w, janela) ||
+        !Controle(*w))
+      continue;
     const QRect onde(w->mapTo(&janela, QPoint()), w->size());
     if (!janela.rect().contains(onde))
       saida.push_back(Nome(*w) + " em " + std::to_string(onde.x()) + "," +

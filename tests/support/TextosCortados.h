@@ -13,7 +13,8 @@ namespace zv::test {
 // table headers and cells, and the captions of icon lists are checked.
 std::vector<std::string> TextosCortados(const QWidget& janela);
 
-// One line per visible control that reaches outside its window (scrolled contents excepted).
+// One line per visible control (a text, button, box, list or slider) that reaches outside its
+// window; scrolled contents excepted.
 std::vector<std::string> ControlesForaDaJanela(const QWidget& janela);
 
 // Shows the window, then each page of its tab widgets in turn, and lists what both checks
