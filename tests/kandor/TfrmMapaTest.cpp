@@ -8,11 +8,11 @@
 #include "EstadoTeste.h"
 #include "FakeFormView.h"
 #include "QtFormView.h"
-#include "TfrmMapa.h"
 #include "TextosCortados.h"
+#include "TfrmMapa.h"
 #include "TfrmMapaView.h"
-#include "TfrmWizardView.h"
 #include "TfrmRelatOrto.h"
+#include "TfrmWizardView.h"
 
 namespace kandor {
 namespace {

@@ -101,7 +101,8 @@ void ConfereGrupo(std::vector<std::string>& saida, const QGroupBox& g) {
   opcao.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
   const QRect legenda =
       g.style()->subControlRect(QStyle::CC_GroupBox, &opcao, QStyle::SC_GroupBoxLabel, &g);
-  if (legenda.right() >= g.width()) Falta(saida, g, SemAtalho(g.title()), legenda.right() + 1, g.width());
+  if (legenda.right() >= g.width())
+    Falta(saida, g, SemAtalho(g.title()), legenda.right() + 1, g.width());
 }
 
 // Header captions and cell texts, against the width of their columns.
@@ -174,8 +175,7 @@ std::vector<std::string> TextosCortados(const QWidget& janela) {
 std::vector<std::string> ControlesForaDaJanela(const QWidget& janela) {
   std::vector<std::string> saida;
   for (const QWidget* w : janela.findChildren<QWidget*>()) {
-    if (!Visivel(*w, janela) || w->isWindow() || DentroDeRolagem(*w, janela) ||
-        !Controle(*w))
+    if (!Visivel(*w, janela) || w->isWindow() || DentroDeRolagem(*w, janela) || !Controle(*w))
       continue;
     const QRect onde(w->mapTo(&janela, QPoint()), w->size());
     if (!janela.rect().contains(onde))

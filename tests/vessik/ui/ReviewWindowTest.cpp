@@ -10,8 +10,8 @@
 #include "FakeFormView.h"
 #include "QtFormView.h"
 #include "ScriptedDialogs.h"
-#include "UfrmInicial.h"
 #include "TextosCortados.h"
+#include "UfrmInicial.h"
 #include "UfrmInicialView.h"
 
 namespace zv {
