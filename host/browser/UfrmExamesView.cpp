@@ -1,5 +1,6 @@
 #include "UfrmExamesView.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -136,6 +137,16 @@ void TfrmExamesView::Monta(const std::vector<TBBotaoModulo>& botoes) {
     connect(b, &QToolButton::clicked, this, [this, ehOrto] {
       Executa([&] { ehOrto ? model_->tbExameOrtoClick() : model_->tbNovoExameClick(); });
     });
+  }
+  // The ordering of the patient list stands over the list: the main row keeps room for all
+  // its other buttons on a 1024-pixel-wide screen.
+  for (const char* nome : {"tbOrdemCriacao", "tbOrdemAlfa"}) {
+    const auto acoes = barra->actions();
+    for (QAction* acao : acoes)
+      if (QWidget* w = barra->widgetForAction(acao); w && w->objectName() == nome) {
+        barra->removeAction(acao);
+        barraPaciente->addAction(acao);
+      }
   }
   lp->addWidget(barraPaciente);
   auto* medicos = Nomeado(new QComboBox(pacientes), "CBMedicos");

@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 
 #include "JanelaNaTela.h"
@@ -139,6 +140,18 @@ void ConfereListaDeIcones(std::vector<std::string>& saida, const QListWidget& l)
   }
 }
 
+// A tool bar too narrow for its buttons hides the last ones behind its extension button.
+void ConfereBarra(std::vector<std::string>& saida, const QToolBar& barra) {
+  for (QAction* acao : barra.actions()) {
+    const QWidget* botao = barra.widgetForAction(acao);
+    if (!acao->isVisible() || !botao || botao->isVisible()) continue;
+    const auto* comTexto = qobject_cast<const QAbstractButton*>(botao);
+    saida.push_back(Nome(*botao) + " \"" +
+                    SemAtalho(comTexto ? comTexto->text() : acao->text()).toStdString() +
+                    "\": escondido na extensão da barra " + Nome(barra));
+  }
+}
+
 // Inside a scroll area's viewport a control may lie beyond the visible part.
 bool DentroDeRolagem(const QWidget& w, const QWidget& janela) {
   for (const QWidget* p = w.parentWidget(); p && p != &janela; p = p->parentWidget())
@@ -168,6 +181,7 @@ std::vector<std::string> TextosCortados(const QWidget& janela) {
     if (const auto* g = qobject_cast<const QGroupBox*>(w)) ConfereGrupo(saida, *g);
     if (const auto* t = qobject_cast<const QTableWidget*>(w)) ConfereTabela(saida, *t);
     if (const auto* l = qobject_cast<const QListWidget*>(w)) ConfereListaDeIcones(saida, *l);
+    if (const auto* b = qobject_cast<const QToolBar*>(w)) ConfereBarra(saida, *b);
   }
   return saida;
 }

@@ -10,7 +10,8 @@ namespace zv::test {
 
 // One line per text that does not fit: the control's name and class, the text, the room it
 // needs and the room it has.  Labels, buttons, check boxes, radio buttons, group box titles,
-// table headers and cells, and the captions of icon lists are checked.
+// table headers and cells, the captions of icon lists and the buttons a tool bar hides behind its
+// extension button are checked.
 std::vector<std::string> TextosCortados(const QWidget& janela);
 
 // One line per visible control (a text, button, box, list or slider) that reaches outside its
