@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "JanelaNaTela.h"
 #include "QtDialogs.h"
 #include "TraducaoQt.h"
 
@@ -16,6 +17,7 @@ ModuleApplication::ModuleApplication(const char* moduleName) {
   static char* argv[] = {name.data(), nullptr};
   own_ = std::make_unique<QApplication>(argc, argv);
   InstalaTraducaoQt();
+  AplicaPaletaLegivel();
 }
 
 ModuleApplication::~ModuleApplication() = default;

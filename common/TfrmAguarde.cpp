@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPainter>
-#include <QScreen>
 
+#include "JanelaNaTela.h"
 #include "QtFormView.h"
 
 namespace zv {
@@ -55,13 +55,14 @@ TfrmAguardeView::TfrmAguardeView(QWidget* parent) : QDialog(parent) {
   bridge_ = std::make_unique<QtFormView>(this);
   model_ = std::make_unique<TfrmAguarde>(*bridge_);
   model_->FormShow();
-  if (const QScreen* screen = QApplication::primaryScreen())
-    move(screen->geometry().center() - rect().center());
 }
 
 TfrmAguardeView::~TfrmAguardeView() = default;
 
 void TfrmAguardeView::ShowNotice() {
+  // Over the window that waits (the screen's centre when there is none), wherever that window
+  // has been moved since.
+  CentraSobre(*this, parentWidget());
   show();
   raise();
   repaint();

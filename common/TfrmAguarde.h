@@ -18,7 +18,8 @@ class TfrmAguarde {
   FormView& view_;
 };
 
-// Qt view: 191 x 62, one panel pnlAguarde with the text and a 30 x 30 picture at 16, 16.
+// Qt view: 191 x 62, one panel pnlAguarde with the text and a 30 x 30 picture at 16, 16;
+// shown centred over its parent window.
 class TfrmAguardeView : public QDialog {
   Q_OBJECT
  public:

@@ -25,6 +25,7 @@ const std::vector<TopicoAjuda>& TopicosAjuda() {
       {"ferramentas", "Ferramentas"},
       {"assistente", "Assistente de seleção de exames"},
       {"laudo", "Laudo"},
+      {"mapa", "Mapa de curvatura"},
   };
   return topicos;
 }

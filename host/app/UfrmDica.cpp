@@ -44,7 +44,7 @@ TfrmDicaView::TfrmDicaView(QWidget* parent) : QDialog(parent) {
   texts->setGeometry(52, 4, 482, 118);
   auto* column = new QVBoxLayout(texts);
   column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(3);
+  column->setSpacing(0);  // three wrapped texts of three lines each fill the 118 pixels
   QFont font = this->font();
   font.setPixelSize(11);
   for (int i = 0; i < 3; ++i) {

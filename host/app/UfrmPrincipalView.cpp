@@ -9,6 +9,7 @@
 
 #include "Cadastros.h"
 #include "GanchosNavegador.h"
+#include "JanelaNaTela.h"
 #include "LembreteBackup.h"
 #include "MensagemErro.h"
 #include "QtFormView.h"
@@ -104,7 +105,7 @@ void JanelasQt::InstalaGanchosNavegador() {
   const auto novoExame = [principal, parent](browser::TfrmExames& b, int codPaciente, bool orto) {
     const TZVRecords& r = principal->Records();
     NavegadorDoCadastro navegador(b);
-    exam::AbreNovoExame(parent, principal->DataModule(), navegador,
+    exam::AbreNovoExame(JanelaEmUso(parent), principal->DataModule(), navegador,
                         exam::ContextoDoPaciente(principal->DataModule(), r.Infos, r.Paths,
                                                  codPaciente, b.MedicoDoFiltro(), orto));
   };
@@ -113,16 +114,17 @@ void JanelasQt::InstalaGanchosNavegador() {
   ganchos.cadastraPaciente = [principal, parent, novoExame](browser::TfrmExames& b) {
     NavegadorDoCadastro navegador(b);
     exam::AbreNovoPaciente(
-        parent, principal->DataModule(), navegador, principal->Records().Infos.AutoExame != 0,
+        JanelaEmUso(parent), principal->DataModule(), navegador,
+        principal->Records().Infos.AutoExame != 0,
         // The patient picked or registered is the one the browser now shows.
         [novoExame, &b](const std::string&) { novoExame(b, b.CodigoPaciente(), false); });
   };
   ganchos.dicaBusca = [parent] {
-    TfrmDicaView dica(parent);
+    TfrmDicaView dica(JanelaEmUso(parent));
     dica.exec();
   };
   ganchos.alteraPaciente = [principal, parent](int codPaciente) {
-    exam::AbreEdicaoPaciente(parent, principal->DataModule(), codPaciente);
+    exam::AbreEdicaoPaciente(JanelaEmUso(parent), principal->DataModule(), codPaciente);
   };
 }
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "JanelaNaTela.h"
 #include "MensagemErro.h"
 #include "QtDialogs.h"
 #include "TraducaoQt.h"
@@ -37,6 +38,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName("ZarvikSL");
   QApplication::setApplicationDisplayName("ZarvikSL");
   zv::InstalaTraducaoQt();
+  zv::AplicaPaletaLegivel();
 
   zv::TBInstanciaUnica instancia(zv::TBInstanciaUnica::ChavePadrao());
   if (!instancia.Primeira()) {

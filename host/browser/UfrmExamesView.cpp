@@ -1,5 +1,6 @@
 #include "UfrmExamesView.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -21,6 +22,7 @@
 #include <tuple>
 
 #include "GanchosNavegador.h"
+#include "JanelaNaTela.h"
 #include "LimiteTexto.h"
 #include "MensagemErro.h"
 #include "QtDialogs.h"
@@ -47,7 +49,10 @@ W* Nomeado(W* w, const char* nome) {
 QLabel* Rotulo(QWidget* pai, QGridLayout* grade, int linha, const char* texto, const char* nome) {
   grade->addWidget(new QLabel(Q(texto), pai), linha, 0);
   auto* valor = Nomeado(new QLabel(pai), nome);
+  // A long value (a doctor's or a health plan's name) wraps instead of widening the window.
+  valor->setWordWrap(true);
   grade->addWidget(valor, linha, 1);
+  grade->setColumnStretch(1, 1);
   return valor;
 }
 
@@ -135,6 +140,16 @@ void TfrmExamesView::Monta(const std::vector<TBBotaoModulo>& botoes) {
       Executa([&] { ehOrto ? model_->tbExameOrtoClick() : model_->tbNovoExameClick(); });
     });
   }
+  // The ordering of the patient list stands over the list: the main row keeps room for all
+  // its other buttons on a 1024-pixel-wide screen.
+  for (const char* nome : {"tbOrdemCriacao", "tbOrdemAlfa"}) {
+    const auto acoes = barra->actions();
+    for (QAction* acao : acoes)
+      if (QWidget* w = barra->widgetForAction(acao); w && w->objectName() == nome) {
+        barra->removeAction(acao);
+        barraPaciente->addAction(acao);
+      }
+  }
   lp->addWidget(barraPaciente);
   auto* medicos = Nomeado(new QComboBox(pacientes), "CBMedicos");
   lp->addWidget(medicos);
@@ -204,6 +219,9 @@ void TfrmExamesView::Monta(const std::vector<TBBotaoModulo>& botoes) {
   exames_ = Nomeado(new QListWidget(this), "lswPrincipal");
   exames_->setIconSize(QSize(24, 24));
   centro->addWidget(exames_, 1);
+  // The search panel, shown on demand under the exam list: the list gives it room, the window
+  // keeps its size.
+  centro->addWidget(MontaProcura());
   auto* fechar = Nomeado(new QPushButton(Q("&Fechar"), this), "btnFechar");
   centro->addWidget(fechar);
   corpo->addLayout(centro, 2);
@@ -254,40 +272,29 @@ void TfrmExamesView::Monta(const std::vector<TBBotaoModulo>& botoes) {
   cone->setMaximumHeight(30);
   lc->addWidget(cone);
   lpainel->addWidget(caixaCone);
+  // The orthokeratology values and the automatic check box stand beside the mini map, so the
+  // panel fits a 768-pixel-high screen.
+  auto* linhaMini = new QHBoxLayout;
   auto* mini = Nomeado(new ImageView(painel), "imgVisualizar");
   mini->setMinimumSize(200, 200);
-  lpainel->addWidget(mini, 1);
-  auto* auto_ = Nomeado(new QCheckBox(Q("&Automático"), painel), "cBoxMiniMapa");
-  lpainel->addWidget(auto_);
+  linhaMini->addWidget(mini, 1);
+  auto* ladoMini = new QVBoxLayout;
   auto* orto = Nomeado(new QGroupBox(Q("Ortoceratologia"), painel), "pnlOrto");
   auto* lo = new QGridLayout(orto);
   Rotulo(orto, lo, 0, "SAG:", "lblSAG");
   Rotulo(orto, lo, 1, "DIV:", "lblDIV");
   Rotulo(orto, lo, 2, "Raio:", "lblR0");
-  lpainel->addWidget(orto);
+  // Its room stays while it is hidden, so the columns do not shift from exam to exam.
+  QSizePolicy politica = orto->sizePolicy();
+  politica.setRetainSizeWhenHidden(true);
+  orto->setSizePolicy(politica);
+  ladoMini->addWidget(orto);
+  ladoMini->addStretch(1);
+  auto* auto_ = Nomeado(new QCheckBox(Q("&Automático"), painel), "cBoxMiniMapa");
+  ladoMini->addWidget(auto_);
+  linhaMini->addLayout(ladoMini);
+  lpainel->addLayout(linhaMini, 1);
   corpo->addWidget(painel, 2);
-
-  // The search panel, shown over the window on demand.
-  auto* procura = Nomeado(new QGroupBox(Q("Localizar Paciente"), this), "pnlFindPac");
-  auto* lf = new QVBoxLayout(procura);
-  lf->addWidget(new QLabel(Q("Consultar por"), procura));
-  auto* tipos = Nomeado(new QListWidget(procura), "rgConsultarPor");
-  // The choices' captions without their accelerator marks, which a list does not use.
-  for (const char* escolha :
-       {"&Primeiro Nome do Pac.", "Parte do &Nome do Pac.", "&Código do Paciente",
-        "&RG do Paciente", "Códi&go do Exame", "&Diagnóstico do Exame", "&Observação do Exame"})
-    tipos->addItem(Q(escolha).remove('&'));
-  lf->addWidget(tipos);
-  auto* texto = Nomeado(new QLineEdit(procura), "edtFind");
-  lf->addWidget(texto);
-  auto* lb = new QHBoxLayout;
-  auto* localizar = Nomeado(new QPushButton(Q("&Localizar"), procura), "btnLocPac");
-  auto* fecharBusca = Nomeado(new QPushButton(Q("&Fechar"), procura), "btnFecharBusca");
-  lb->addWidget(localizar);
-  lb->addWidget(fecharBusca);
-  lf->addLayout(lb);
-  raiz->addWidget(procura);
-  procura->hide();
 
   auto* timer = Nomeado(new QTimer(this), "Timer1");
 
@@ -324,12 +331,38 @@ void TfrmExamesView::Monta(const std::vector<TBBotaoModulo>& botoes) {
           [this] { Executa([&] { model_->imgVisualizarClick(); }); });
   connect(auto_, &QCheckBox::clicked, this,
           [this] { Executa([&] { model_->cBoxMiniMapaClick(); }); });
+  connect(timer, &QTimer::timeout, this, [this] { Executa([&] { model_->Timer1Timer(); }); });
+  // Roomy where the screen allows, whole on the clinics' 1024 x 768 screens.
+  resize(TamanhoQueCabe(*this, QSize(1200, 760)));
+}
+
+QWidget* TfrmExamesView::MontaProcura() {
+  auto* procura = Nomeado(new QGroupBox(Q("Localizar Paciente"), this), "pnlFindPac");
+  auto* lf = new QVBoxLayout(procura);
+  lf->addWidget(new QLabel(Q("Consultar por"), procura));
+  auto* tipos = Nomeado(new QListWidget(procura), "rgConsultarPor");
+  // The choices' captions without their accelerator marks, which a list does not use.
+  for (const char* escolha :
+       {"&Primeiro Nome do Pac.", "Parte do &Nome do Pac.", "&Código do Paciente",
+        "&RG do Paciente", "Códi&go do Exame", "&Diagnóstico do Exame", "&Observação do Exame"})
+    tipos->addItem(Q(escolha).remove('&'));
+  // As tall as its seven choices: the rest of the column stays with the exam list.
+  tipos->setFixedHeight(tipos->sizeHintForRow(0) * tipos->count() + 2 * tipos->frameWidth());
+  lf->addWidget(tipos);
+  auto* texto = Nomeado(new QLineEdit(procura), "edtFind");
+  lf->addWidget(texto);
+  auto* lb = new QHBoxLayout;
+  auto* localizar = Nomeado(new QPushButton(Q("&Localizar"), procura), "btnLocPac");
+  auto* fecharBusca = Nomeado(new QPushButton(Q("&Fechar"), procura), "btnFecharBusca");
+  lb->addWidget(localizar);
+  lb->addWidget(fecharBusca);
+  lf->addLayout(lb);
+  procura->hide();
   connect(localizar, &QPushButton::clicked, this,
           [this] { Executa([&] { model_->btnLocPacClick(); }); });
   connect(fecharBusca, &QPushButton::clicked, this,
           [this] { Executa([&] { model_->btnFecharBuscaClick(); }); });
-  connect(timer, &QTimer::timeout, this, [this] { Executa([&] { model_->Timer1Timer(); }); });
-  resize(1200, 760);
+  return procura;
 }
 
 void TfrmExamesView::Executa(const std::function<void()>& handler) {

@@ -37,6 +37,7 @@ class TfrmExamesView : public QDialog, private AvisoEspera {
   void Mostra() override;
   void Esconde() override;
   void Monta(const std::vector<TBBotaoModulo>& botoes);
+  QWidget* MontaProcura();
   // Runs a handler; an error it raises is shown with its text.
   void Executa(const std::function<void()>& handler);
   void AtualizaFiguras();

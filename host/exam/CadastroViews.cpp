@@ -15,9 +15,9 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <array>
 
 #include "CadastroCampos.h"
+#include "JanelaNaTela.h"
 #include "LimiteTexto.h"
 #include "Protegido.h"
 #include "QtDialogs.h"
@@ -250,8 +250,7 @@ TfrmConsultaMedicosView::TfrmConsultaMedicosView(data::TDMPrincipal& dm,
   auto* resultado = new QTableWidget(0, 2, this);
   resultado->setObjectName("lswResultado");
   resultado->setHorizontalHeaderLabels({"Código", "Nome"});
-  resultado->setColumnWidth(0, 75);
-  resultado->setColumnWidth(1, 322);
+  ColunasQueMostramTudo(resultado, {75, 322});
   resultado->setSelectionBehavior(QAbstractItemView::SelectRows);
   resultado->setEditTriggers(QAbstractItemView::NoEditTriggers);
   resultado->verticalHeader()->hide();
@@ -312,8 +311,9 @@ TfrmNovoPacienteView::TfrmNovoPacienteView(data::TDMPrincipal& dm, NavegadorExam
     : QDialog(parent) {
   setObjectName("frmNovoPaciente");
   setWindowTitle("Cadastro de Paciente");
-  resize(575, 285);
-  move((800 - width()) / 2, (600 - height()) / 2);
+  // Wide enough for the columns with a clinic's names and identity numbers; centred over the
+  // browser that opens it.
+  resize(620, 285);
   auto* coluna = new QVBoxLayout(this);
   auto* linha = new QHBoxLayout;
   linha->addWidget(new QLabel("Nome do Paciente:", this));
@@ -326,7 +326,7 @@ TfrmNovoPacienteView::TfrmNovoPacienteView(data::TDMPrincipal& dm, NavegadorExam
   auto* grade = new QTableWidget(0, 4, this);
   grade->setObjectName("DBGrid1");
   grade->setHorizontalHeaderLabels({"ID", "NOME", "RG", "QTD EXAMES"});
-  for (int c = 0; c < 4; ++c) grade->setColumnWidth(c, std::array{50, 283, 85, 75}[c]);
+  ColunasQueMostramTudo(grade, {50, 283, 85, 75});
   grade->setSelectionBehavior(QAbstractItemView::SelectRows);
   grade->setSelectionMode(QAbstractItemView::SingleSelection);
   grade->setEditTriggers(QAbstractItemView::NoEditTriggers);

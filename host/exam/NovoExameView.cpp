@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QStyle>
 
+#include "JanelaNaTela.h"
 #include "LimiteTexto.h"
 #include "Protegido.h"
 #include "QtDialogs.h"
@@ -29,6 +30,9 @@ namespace {
 const char* const kPassos[4] = {"Digitalizar Imagem", "Detectar Aneis", "Visualizar Mapa",
                                 "Gravar Exame"};
 const char* const kRotulos[4] = {"lblDigit", "lblDetect", "lblMapa", "lblGrava"};
+// The step rows read like labels: text from the left edge, no button padding, so the longest
+// step ("Digitalizar Imagem") fits beside the preview.
+const char* const kEstiloPasso = "QPushButton{text-align:left; padding:0px; border:none}";
 
 QLabel* Texto(QWidget* pai, const QString& texto, int x, int y, const char* nome = "") {
   auto* l = new QLabel(texto, pai);
@@ -110,8 +114,8 @@ TfrmNovoExameView::TfrmNovoExameView(data::TDMPrincipal& dm, NavegadorExames& na
       auto* passo = new QPushButton(kPassos[i], caixa);
       passo->setObjectName(QString(kRotulos[i]) + s);
       passo->setFlat(true);
-      passo->setGeometry(36, 20 + i * 24, 110, 20);
-      passo->setStyleSheet("text-align: left");
+      passo->setGeometry(36, 20 + i * 24, 114, 20);
+      passo->setStyleSheet(kEstiloPasso);
       passo->setProperty("tag", i + 1);
       connect(passo, &QPushButton::clicked, this, [this, olho, i] {
         Protegido(this, [&] { model_->lblPassoClick(olho, i + 1); });
@@ -133,7 +137,7 @@ TfrmNovoExameView::TfrmNovoExameView(data::TDMPrincipal& dm, NavegadorExames& na
     });
     auto* previa = new Previa(caixa);
     previa->setObjectName(d ? "Olho1" : "Olho0");
-    previa->setGeometry(d ? 148 : 146, 24, 120, 90);
+    previa->setGeometry(d ? 151 : 150, 24, 120, 90);
     previa->setFrameShape(QFrame::Box);
 
     auto* painel = new QFrame(this);
@@ -180,7 +184,6 @@ TfrmNovoExameView::TfrmNovoExameView(data::TDMPrincipal& dm, NavegadorExames& na
   connect(fechar, &QPushButton::clicked, this, [this] { model_->sbtFecharClick(); });
   AjudaComF1(this, "novoexame");
   Protegido(this, [&] { model_->FormShow(); });
-  move((800 - width()) / 2, (600 - height()) / 2);
 }
 
 TfrmNovoExameView::~TfrmNovoExameView() {
@@ -212,9 +215,9 @@ void TfrmNovoExameView::Redesenha() {
     const QString s = olho == TfrmNovoExame::kDireito ? "D" : "S";
     for (int i = 0; i < 4; ++i)
       if (auto* b = findChild<QPushButton*>(QString(kRotulos[i]) + s))
-        b->setStyleSheet(model_->Azul(olho, i + 1)
-                             ? "QPushButton{text-align:left} QPushButton:hover{color:blue}"
-                             : "QPushButton{text-align:left} QPushButton:hover{color:red}");
+        b->setStyleSheet(QString(kEstiloPasso) + (model_->Azul(olho, i + 1)
+                                                      ? " QPushButton:hover{color:blue}"
+                                                      : " QPushButton:hover{color:red}"));
     if (auto* seta = findChild<QLabel*>("ImgSeta" + s); seta && model_->LinhaSeta(olho) > 0)
       seta->move(3, 21 + (model_->LinhaSeta(olho) - 1) * 24);
     if (auto* previa = findChild<QLabel*>(olho == TfrmNovoExame::kDireito ? "Olho1" : "Olho0"))
@@ -230,7 +233,8 @@ void TfrmNovoExameView::Redesenha() {
     w->move(w->x(), base + 16);
   }
   findChild<QWidget*>("sbtFechar")->move(470, base + 13);
-  move(x(), grande ? 0 : (600 - altura) / 2);
+  // Grown or shrunk, the window stays centred over the browser and whole on the screen.
+  if (isVisible()) CentraSobre(*this, parentWidget());
 }
 
 void TfrmNovoExameView::closeEvent(QCloseEvent* event) {

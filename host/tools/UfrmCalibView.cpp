@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "JanelaNaTela.h"
 #include "QtDialogs.h"
 #include "QtFormView.h"
 
@@ -160,7 +161,7 @@ void TfrmCalibView::showEvent(QShowEvent* e) {
 
 void TfrmCalibView::Centra() {
   adjustSize();
-  move(screen()->availableGeometry().center() - frameGeometry().center() + pos());
+  CentraSobre(*this, parentWidget());
 }
 
 void TfrmCalibView::done(int result) {

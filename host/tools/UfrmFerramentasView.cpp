@@ -214,8 +214,15 @@ TfrmFerramentasView::TfrmFerramentasView(Dialogs& dialogs, ContextoFerramentas c
   bridge_ = std::make_unique<QtFormView>(this);
   model_ = std::make_unique<TfrmFerramentas>(*bridge_, dialogs, std::move(contexto));
   model_->FormCreate();
-  for (int k = 0; k < aplicativos->count(); ++k)
+  // Each cell as wide as the longest name, so no name is cut.
+  int larguraCelula = aplicativos->gridSize().width();
+  for (int k = 0; k < aplicativos->count(); ++k) {
     aplicativos->item(k)->setIcon(style()->standardIcon(QStyle::SP_DesktopIcon));
+    larguraCelula =
+        std::max(larguraCelula,
+                 aplicativos->fontMetrics().horizontalAdvance(aplicativos->item(k)->text()) + 16);
+  }
+  aplicativos->setGridSize(QSize(larguraCelula, aplicativos->gridSize().height()));
 
   connect(fechar, &QPushButton::clicked, this, [this] { model_->btnFecharClick(); });
   LigaAjuda(this, ajuda, "ferramentas");

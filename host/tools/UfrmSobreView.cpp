@@ -1,55 +1,64 @@
 #include "UfrmSobreView.h"
 
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <array>
 
+#include "JanelaNaTela.h"
 #include "QtFormView.h"
 
 namespace zv {
 namespace {
 
-constexpr int kLargura = 580;
+// The narrowest the window gets; a longer module description widens it.
+constexpr int kLarguraMinima = 580;
 
-QLabel* Rotulo(QWidget* pai, const char* nome, const QString& texto, QRect onde,
+QLabel* Rotulo(QWidget* pai, const char* nome, const QString& texto,
                Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter) {
   auto* l = new QLabel(texto, pai);
   if (nome) l->setObjectName(nome);
-  l->setGeometry(onde);
   l->setAlignment(alinhamento);
   return l;
 }
 
-// A section: a rule with its caption centred on it, the two column titles and two lines of
-// value labels (left: descriptions, right: versions, right-aligned).
-int Secao(QWidget* pai, int y, const QString& titulo, const QString& tituloDireita,
-          const std::array<const char*, 4>& nomes) {
+QFrame* Regua(QWidget* pai) {
   auto* regua = new QFrame(pai);
   regua->setFrameShape(QFrame::HLine);
   regua->setFrameShadow(QFrame::Sunken);
-  regua->setGeometry(10, y + 8, kLargura - 20, 2);
-  auto* legenda = Rotulo(pai, nullptr, titulo, QRect(0, y, kLargura, 18), Qt::AlignCenter);
-  legenda->setAutoFillBackground(true);
-  legenda->adjustSize();
-  legenda->move((kLargura - legenda->width()) / 2, y);
+  return regua;
+}
+
+// A section from row `linha` on: a rule with its caption in the middle, the two column titles
+// and two lines of value labels (left: descriptions, right: versions, right-aligned).  Returns
+// the next free row.
+int Secao(QWidget* pai, QGridLayout* grade, int linha, const QString& titulo,
+          const QString& tituloDireita, const std::array<const char*, 4>& nomes) {
+  auto* faixa = new QHBoxLayout;
+  faixa->addWidget(Regua(pai), 1);
+  auto* legenda = Rotulo(pai, nullptr, titulo.trimmed(), Qt::AlignCenter);
   QFont negrito = legenda->font();
   negrito.setBold(true);
   legenda->setFont(negrito);
-  legenda->adjustSize();
-  legenda->move((kLargura - legenda->width()) / 2, y);
-  y += 24;
-  Rotulo(pai, nullptr, "Descrição do Módulo:", QRect(16, y, 240, 18));
-  Rotulo(pai, nullptr, tituloDireita, QRect(kLargura - 176, y, 160, 18),
-         Qt::AlignRight | Qt::AlignVCenter);
+  faixa->addWidget(legenda);
+  faixa->addWidget(Regua(pai), 1);
+  grade->addLayout(faixa, linha++, 0, 1, 2);
+  grade->addWidget(Rotulo(pai, nullptr, "Descrição do Módulo:"), linha, 0);
+  grade->addWidget(Rotulo(pai, nullptr, tituloDireita, Qt::AlignRight | Qt::AlignVCenter), linha++,
+                   1);
   for (int i = 0; i < 2; ++i) {
-    y += 20;
-    Rotulo(pai, nomes[i], "", QRect(28, y, kLargura - 190, 18));
-    Rotulo(pai, nomes[2 + i], "", QRect(kLargura - 156, y, 140, 18),
-           Qt::AlignRight | Qt::AlignVCenter);
+    auto* descricao = Rotulo(pai, nomes[static_cast<size_t>(i)], "");
+    descricao->setIndent(12);
+    grade->addWidget(descricao, linha, 0);
+    grade->addWidget(
+        Rotulo(pai, nomes[static_cast<size_t>(2 + i)], "", Qt::AlignRight | Qt::AlignVCenter),
+        linha++, 1);
   }
-  return y + 28;
+  return linha;
 }
 
 }  // namespace
@@ -90,26 +99,42 @@ TfrmSobreView::TfrmSobreView(const TInfosZV& infos, const TPathsZV& paths, Versa
     : QDialog(parent) {
   setObjectName("frmSobre");
   setWindowTitle("Sobre");
-  auto* banner = new ImageView(this);
-  banner->setObjectName("imgBanner");
-  banner->setGeometry(0, 0, kLargura, 90);
-  banner->setImage(BannerSobre(kLargura, 90));
+  auto* coluna = new QVBoxLayout(this);
+  coluna->setContentsMargins(0, 0, 0, 12);
+  // The window takes the size its texts need: a long module description widens it.
+  coluna->setSizeConstraint(QLayout::SetFixedSize);
+  banner_ = new ImageView(this);
+  banner_->setObjectName("imgBanner");
+  banner_->setFixedHeight(90);
+  banner_->setMinimumWidth(kLarguraMinima);
+  coluna->addWidget(banner_);
 
-  int y = 102;
-  Rotulo(this, "lblVersaoTitulo", "Versão:", QRect(16, y, 60, 18));
-  Rotulo(this, "lblversao", "", QRect(80, y, 300, 18));
-  y += 30;
-  y = Secao(this, y, "  Digitalização  ", "Versão do Módulo:",
-            {"lblDigitNome1", "lblDigitNome2", "lblDigitVersao1", "lblDigitVersao2"});
-  y = Secao(this, y, "  Processamento de Imagem  ", "Versão do Módulo:",
-            {"lblProcDesc1", "lblProcDesc2", "lblProcVersao1", "lblProcVersao2"});
-  y = Secao(this, y, "Cone",
-            "Versão:", {"lblConeDesc1", "lblConeDesc2", "lblConeVersao1", "lblConeVersao2"});
+  auto* grade = new QGridLayout;
+  grade->setContentsMargins(16, 6, 16, 0);
+  grade->setHorizontalSpacing(24);
+  grade->setVerticalSpacing(4);
+  grade->setColumnStretch(0, 1);
+  auto* linhaVersao = new QHBoxLayout;
+  linhaVersao->addWidget(Rotulo(this, "lblVersaoTitulo", "Versão:"));
+  linhaVersao->addSpacing(12);
+  linhaVersao->addWidget(Rotulo(this, "lblversao", ""), 1);
+  grade->addLayout(linhaVersao, 0, 0, 1, 2);
+  grade->setRowMinimumHeight(1, 8);
+  int linha = Secao(this, grade, 2, "  Digitalização  ", "Versão do Módulo:",
+                    {"lblDigitNome1", "lblDigitNome2", "lblDigitVersao1", "lblDigitVersao2"});
+  linha = Secao(this, grade, linha, "  Processamento de Imagem  ", "Versão do Módulo:",
+                {"lblProcDesc1", "lblProcDesc2", "lblProcVersao1", "lblProcVersao2"});
+  linha = Secao(this, grade, linha, "Cone",
+                "Versão:", {"lblConeDesc1", "lblConeDesc2", "lblConeVersao1", "lblConeVersao2"});
+  coluna->addLayout(grade);
   auto* fechar = new QPushButton("Fechar", this);
   fechar->setObjectName("Button1");
-  fechar->setGeometry(kLargura - 100, y, 84, 28);
   fechar->setDefault(true);
-  setFixedSize(kLargura, y + 40);
+  auto* rodape = new QHBoxLayout;
+  rodape->setContentsMargins(16, 6, 16, 0);
+  rodape->addStretch(1);
+  rodape->addWidget(fechar);
+  coluna->addLayout(rodape);
 
   bridge_ = std::make_unique<QtFormView>(this);
   model_ = std::make_unique<TfrmSobre>(*bridge_, infos, paths, std::move(versao), modulos);
@@ -123,6 +148,14 @@ void TfrmSobreView::showEvent(QShowEvent* e) {
   if (shown_) return;
   shown_ = true;
   model_->FormShow();
+  // The texts are in: the window takes its final size, still centred over the main window.
+  adjustSize();
+  CentraSobre(*this, parentWidget());
+}
+
+void TfrmSobreView::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  banner_->setImage(BannerSobre(width(), banner_->height()));
 }
 
 }  // namespace zv

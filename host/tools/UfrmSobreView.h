@@ -9,6 +9,8 @@
 
 namespace zv {
 
+class ImageView;
+
 // The banner picture, drawn by code.
 QImage BannerSobre(int largura, int altura);
 
@@ -22,8 +24,10 @@ class TfrmSobreView : public QDialog {
 
  protected:
   void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
+  ImageView* banner_ = nullptr;
   std::unique_ptr<FormView> bridge_;
   std::unique_ptr<TfrmSobre> model_;
   bool shown_ = false;

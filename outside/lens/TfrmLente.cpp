@@ -19,7 +19,9 @@ namespace {
 
 using mapas::Rotulo;
 
-constexpr int kLado = 360;
+// Side of both pictures, pixels: with the scale and the values beside them the window fits a
+// 1024-pixel-wide screen.
+constexpr int kLado = 300;
 constexpr double kMmNaFigura = 5.0;  // half side of both pictures, millimetres
 
 QString Mm(double v) {

@@ -61,6 +61,16 @@ int32_t MostraMapa(QWidget* pai, TZVStream* central, TZVStream* lateral, double 
     return 0;
   }
   dados.ceratometria = CalculaCeratometria(dados.grade);
+  // The screening indices are defined on axial power, also under the tangential map.
+  if (kPerfil.tipo == TipoMapa::Axial) {
+    dados.indices = CalculaIndicesCeratocone(dados.grade, dados.ceratometria);
+  } else {
+    const GradePotencia axial =
+        CalculaGrade(TipoMapa::Axial, *pixels, *aneis, *dioptrias, NumeroDeAneis(infos),
+                     MilimetrosPorPixel(infos.FatorCorrecao));
+    dados.indices = CalculaIndicesCeratocone(axial, CalculaCeratometria(axial));
+  }
+  dados.indices.irregularidadeAneis = IrregularidadeDosAneis(*pixels, *aneis, NumeroDeAneis(infos));
   if (cabecalho) {
     zv::StreamRewind(cabecalho);
     dados.cabecalho = zv::StreamReadLines(cabecalho);

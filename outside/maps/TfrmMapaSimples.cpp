@@ -10,8 +10,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "CabecalhoJanela.h"
+#include "UfrmAjuda.h"
 
 namespace mapas {
 
@@ -29,6 +31,54 @@ QLabel* Miniatura(QWidget* pai, const char* nome, const QImage& imagem) {
         imagem.scaled(l->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
   l->setVisible(!imagem.isNull());
   return l;
+}
+
+QString Valor(double v, int casas, const char* unidade = "") {
+  if (!std::isfinite(v)) return "sem dados";
+  return QString::number(v, 'f', casas) + unidade;
+}
+
+// The screening indices, the verdict and the cut-offs it was drawn from.
+QGroupBox* PainelIndices(QWidget* pai, const IndicesCeratocone& i) {
+  auto* gbx = new QGroupBox("Rastreamento de ceratocone", pai);
+  gbx->setObjectName("pnlIndices");
+  auto* grade = new QGridLayout(gbx);
+  const std::pair<const char*, QString> linhas[] = {
+      {"lblKCentral", "K central (3 mm): " + Valor(i.kCentral, 2, " D")},
+      {"lblIS", "I-S: " + Valor(i.is, 2, " D")},
+      {"lblSRAX", "SRAX: " + Valor(i.srax, 0, "°")},
+      {"lblKISA", "KISA%: " + Valor(i.kisa, 1)},
+      {"lblSAI", "SAI: " + Valor(i.sai, 2)},
+      {"lblSRI", "SRI: " + Valor(i.sri, 2)},
+  };
+  for (int n = 0; n < 6; ++n)
+    grade->addWidget(Rotulo(gbx, linhas[n].first, linhas[n].second), n / 2, n % 2);
+  grade->addWidget(Rotulo(gbx, "lblIrregularidade",
+                          "Irregularidade dos anéis: " + Valor(i.irregularidadeAneis, 2, " %")),
+                   3, 0, 1, 2);
+  auto* veredito =
+      Rotulo(gbx, "lblVeredito", QString("Resultado: %1").arg(TextoVeredito(i.veredito)));
+  QFont negrito = veredito->font();
+  negrito.setBold(true);
+  veredito->setFont(negrito);
+  grade->addWidget(veredito, 4, 0, 1, 2);
+  auto limite = [](const char* nome, Limiar l, const char* unidade) {
+    return QString("%1 < %2 / %2–%3 / > %3%4")
+        .arg(nome)
+        .arg(l.suspeito)
+        .arg(l.ceratocone)
+        .arg(unidade);
+  };
+  auto* limiares =
+      Rotulo(gbx, "lblLimiares",
+             QString("Normal / suspeito / ceratocone:\n%1\n%2\n%3\nVale o critério mais grave.")
+                 .arg(limite("KISA%", kLimiarKisa, ""), limite("|I-S|", kLimiarIS, " D"),
+                      limite("K central", kLimiarKCentral, " D")));
+  QFont pequeno = limiares->font();
+  pequeno.setPointSizeF(pequeno.pointSizeF() * 0.85);
+  limiares->setFont(pequeno);
+  grade->addWidget(limiares, 5, 0, 1, 2);
+  return gbx;
 }
 
 }  // namespace
@@ -94,6 +144,7 @@ TfrmMapaSimples::TfrmMapaSimples(QWidget* pai, DadosMapa dados)
 
   auto* lateral = new QVBoxLayout;
   lateral->addWidget(gbxK);
+  lateral->addWidget(PainelIndices(this, dados_.indices));
   lateral->addWidget(gbxCursor);
   lateral->addWidget(gbxEscala);
   if (dados_.valoresOrto) {
@@ -114,7 +165,14 @@ TfrmMapaSimples::TfrmMapaSimples(QWidget* pai, DadosMapa dados)
   auto* btnFechar = new QPushButton("Fechar", this);
   btnFechar->setObjectName("btnFechar");
   connect(btnFechar, &QPushButton::clicked, this, &QDialog::accept);
-  lateral->addWidget(btnFechar, 0, Qt::AlignRight);
+  auto* btnAjuda = new QPushButton("Ajuda", this);
+  btnAjuda->setObjectName("btnAjuda");
+  zv::LigaAjuda(this, btnAjuda, "mapa");
+  auto* botoes = new QHBoxLayout;
+  botoes->addStretch();
+  botoes->addWidget(btnAjuda);
+  botoes->addWidget(btnFechar);
+  lateral->addLayout(botoes);
 
   auto* corpo = new QHBoxLayout;
   corpo->addWidget(imgMapa_);

@@ -1,7 +1,8 @@
 // The window of a single map: the coloured map of the exam with its legend, the exam's header
-// lines, the captured pictures when given, the simulated keratometry, the reading under the
-// pointer and, for an orthokeratology exam, its SAG, DIV and R0.  The operator switches between
-// the absolute and the normalised scale and chooses the step.
+// lines, the captured pictures when given, the simulated keratometry, the keratoconus
+// screening indices with their verdict, the reading under the pointer and, for an orthokeratology
+// exam, its SAG, DIV and R0.  The operator switches between the absolute and the normalised scale
+// and chooses the step.
 #pragma once
 #include <QDialog>
 #include <QImage>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "IndicesCeratocone.h"
 #include "MapaCurvatura.h"
 #include "PinturaMapa.h"
 
@@ -25,6 +27,7 @@ struct DadosMapa {
   bool escalaNormalizada = false;  // the scale the window opens with
   GradePotencia grade;
   Ceratometria ceratometria;
+  IndicesCeratocone indices{};         // always from the axial map, whatever the map shown
   std::vector<std::string> cabecalho;  // the exam-header lines
   QImage central, lateral;             // null when not given
   std::array<int32_t, 4> pupila{};

@@ -7,9 +7,12 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QScreen>
+#include <QTest>
 #include <QTimer>
 
 #include "FakeFormView.h"
+#include "JanelaNaTela.h"
 #include "QtFormView.h"
 #include "TfrmAguarde.h"
 
@@ -32,6 +35,43 @@ TEST(TfrmAguarde, ModelAndQtViewAgreeOnNamesAndText) {
   auto* picture = view.findChild<QLabel*>("imgAguarde");
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(picture->geometry(), QRect(16, 16, 30, 30));
+}
+
+// The notice shows over the window that waits, wherever that window is when it shows; with no
+// such window, in the middle of the screen (to a pixel: the notice is 191 wide).
+TEST(TfrmAguarde, ShowsCentredOverTheWindowThatWaits) {
+  QWidget dono;
+  dono.setGeometry(60, 40, 600, 500);
+  dono.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dono));
+  TfrmAguardeView aviso(&dono);
+  for (const QPoint onde : {QPoint(60, 40), QPoint(300, 200)}) {
+    dono.move(onde);
+    QTest::qWait(20);
+    aviso.ShowNotice();
+    EXPECT_LE((aviso.frameGeometry().center() - dono.frameGeometry().center()).manhattanLength(),
+              2);
+    aviso.hide();
+  }
+  TfrmAguardeView sozinho;
+  sozinho.ShowNotice();
+  EXPECT_LE((sozinho.frameGeometry().center() - sozinho.screen()->availableGeometry().center())
+                .manhattanLength(),
+            2);
+}
+
+// Text the operator only reads (a disabled box or label) keeps the normal text colour; a disabled
+// box keeps a background of its own, and disabled buttons stay grey.
+TEST(AplicaPaletaLegivel, DisabledTextKeepsTheNormalColour) {
+  const QPalette antes = QApplication::palette();
+  AplicaPaletaLegivel();
+  const QPalette p = QApplication::palette();
+  for (const auto papel : {QPalette::Text, QPalette::WindowText})
+    EXPECT_EQ(p.color(QPalette::Disabled, papel), p.color(QPalette::Active, papel)) << papel;
+  EXPECT_NE(p.color(QPalette::Disabled, QPalette::Base), p.color(QPalette::Active, QPalette::Base));
+  EXPECT_NE(p.color(QPalette::Disabled, QPalette::ButtonText),
+            p.color(QPalette::Active, QPalette::ButtonText));
+  QApplication::setPalette(antes);
 }
 
 TEST(QtFormView, ReachesEachKindOfControlAndRefusesUnknownNames) {

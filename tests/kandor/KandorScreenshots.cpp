@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "EstadoTeste.h"
+#include "JanelaNaTela.h"
 #include "QtDialogs.h"
 #include "QtFormView.h"
 #include "TfrmMapa.h"
@@ -16,6 +17,7 @@
 #include "TfrmRelatOrto.h"
 #include "TfrmWizard.h"
 #include "TfrmWizardView.h"
+#include "TraducaoQt.h"
 
 namespace {
 
@@ -30,6 +32,9 @@ void Espera() {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // Qt's standard buttons in Portuguese and legible read-only text, as in the product.
+  zv::InstalaTraducaoQt();
+  zv::AplicaPaletaLegivel();
   if (argc < 2) {
     std::fprintf(stderr, "usage: %s <output directory>\n", argv[0]);
     return 2;

@@ -8,9 +8,11 @@
 #include "EstadoTeste.h"
 #include "FakeFormView.h"
 #include "QtFormView.h"
+#include "TextosCortados.h"
 #include "TfrmMapa.h"
 #include "TfrmMapaView.h"
 #include "TfrmRelatOrto.h"
+#include "TfrmWizardView.h"
 
 namespace kandor {
 namespace {
@@ -124,6 +126,26 @@ TEST(TfrmMapaView, HeaderAndValueTextsAreShownAsTheyCome) {
     EXPECT_GE(rotulo->sizeHint().width(), QFontMetrics(rotulo->font()).horizontalAdvance(texto))
         << nome;
   }
+}
+
+// The map window and the wizard with a clinic's texts on a 1024 x 768 screen: every label,
+// caption and button whole.
+TEST(TfrmMapaView, WindowAndWizardShowEveryTextWhole) {
+  TfrmMapaView janela;
+  zv::QtFormView ponte(&janela);
+  for (const auto& [nome, texto] : std::vector<std::pair<const char*, const char*>>{
+           {"lblnome", "Maria Aparecida Conceição"},
+           {"lblrg", "34.567.890-1"},
+           {"lblOlho", "Olho Esquerdo"},
+           {"pnlTopo1", "Imagem1 - 01/03/2026 10:21:00"},
+           {"sag1", "0.5312"},
+           {"sagDesvio", "0.0123"},
+           {"div1", "11.6200"},
+           {"raio1", "7.8200"}})
+    ponte.SetText(nome, texto);
+  EXPECT_EQ(zv::test::DefeitosDeLayout(janela), std::vector<std::string>{});
+  TfrmWizardView assistente;
+  EXPECT_EQ(zv::test::DefeitosDeLayout(assistente), std::vector<std::string>{});
 }
 
 }  // namespace

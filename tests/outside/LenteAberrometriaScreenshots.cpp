@@ -9,9 +9,11 @@
 
 #include "ExameProcessado.h"
 #include "JanelaModulo.h"
+#include "JanelaNaTela.h"
 #include "SimulatedCalibration.h"
 #include "Streams.h"
 #include "TestPaths.h"
+#include "TraducaoQt.h"
 #include "UBAberrometriaDLL.h"
 #include "UBLCDLL.h"
 
@@ -34,6 +36,9 @@ void Cabecalho(zv::MemoryStream& s) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // Qt's standard buttons in Portuguese and legible read-only text, as in the product.
+  zv::InstalaTraducaoQt();
+  zv::AplicaPaletaLegivel();
   if (argc != 2) {
     std::fprintf(stderr, "usage: lente_aberrometria_screenshots OUTDIR\n");
     return 2;

@@ -15,9 +15,11 @@
 #include <cstdio>
 
 #include "JanelaModulo.h"
+#include "JanelaNaTela.h"
 #include "SimulatedCalibration.h"
 #include "Streams.h"
 #include "TestPaths.h"
+#include "TraducaoQt.h"
 #include "UBCapturaDLL.h"
 #include "UBMapaDLL.h"
 #include "UBProcDLL.h"
@@ -98,6 +100,9 @@ void MostraMapa(QWidget* hospedeiro, Exame& e, const char* modulo, const char* f
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // Qt's standard buttons in Portuguese and legible read-only text, as in the product.
+  zv::InstalaTraducaoQt();
+  zv::AplicaPaletaLegivel();
   if (argc != 2) {
     std::fprintf(stderr, "usage: outside_screenshots OUTDIR\n");
     return 2;

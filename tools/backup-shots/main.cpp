@@ -13,7 +13,9 @@
 #include <filesystem>
 
 #include "DatabaseFile.h"
+#include "JanelaNaTela.h"
 #include "TextFile.h"
+#include "TraducaoQt.h"
 #include "UBIniSettings.h"
 #include "UBProcuraModulos.h"
 #include "UBRecords.h"
@@ -101,6 +103,9 @@ struct Installation {
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
+  // Qt's standard buttons in Portuguese and legible read-only text, as in the product.
+  zv::InstalaTraducaoQt();
+  zv::AplicaPaletaLegivel();
   if (argc != 2) {
     std::fprintf(stderr, "uso: backup-shots SAIDA\n");
     return 2;

@@ -10,7 +10,9 @@
 #include <cstdio>
 
 #include "DatabaseFile.h"
+#include "JanelaNaTela.h"
 #include "QtDialogs.h"
+#include "TraducaoQt.h"
 #include "UDMedicos.h"
 #include "UDPacientes.h"
 #include "UfrmCadastroMedicos.h"
@@ -43,6 +45,9 @@ bool Foto(QWidget& w, const QDir& out, const char* nome) {
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
+  // Qt's standard buttons in Portuguese and legible read-only text, as in the product.
+  zv::InstalaTraducaoQt();
+  zv::AplicaPaletaLegivel();
   if (argc < 2) {
     std::fprintf(stderr, "usage: zarvik-exam-shots OUTDIR\n");
     return 2;

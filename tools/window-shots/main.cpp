@@ -8,6 +8,7 @@
 #include <QThread>
 #include <cstdio>
 
+#include "JanelaNaTela.h"
 #include "PlacidoRenderer.h"
 #include "ProcessingSession.h"
 #include "QtDialogs.h"
@@ -15,6 +16,7 @@
 #include "SimulatedCalibration.h"
 #include "TfrmAguarde.h"
 #include "ToolsShots.h"
+#include "TraducaoQt.h"
 #include "UfrmDadosOrto.h"
 #include "UfrmDica.h"
 #include "UfrmInicialView.h"
@@ -112,6 +114,9 @@ bool ShootReviewWindow(const QDir& out) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // Qt's standard buttons in Portuguese and legible read-only text, as in the product.
+  zv::InstalaTraducaoQt();
+  zv::AplicaPaletaLegivel();
   if (argc != 2) {
     std::fprintf(stderr, "usage: window-shots OUTDIR\n");
     return 2;

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "JanelaNaTela.h"
+#include "TraducaoQt.h"
 #include "UfrmAjuda.h"
 #include "UfrmPrincipalView.h"
 #include "UfrmStarting.h"
@@ -59,6 +61,9 @@ class JanelasFotografadas : public zv::JanelasQt {
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
+  // Qt's standard buttons in Portuguese and legible read-only text, as in the product.
+  zv::InstalaTraducaoQt();
+  zv::AplicaPaletaLegivel();
   if (argc != 3) {
     std::fprintf(stderr, "uso: zarvik-shots INSTALACAO SAIDA\n");
     return 2;

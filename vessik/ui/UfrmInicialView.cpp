@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "JanelaNaTela.h"
 #include "QtDialogs.h"
 #include "QtFormView.h"
 #include "TfrmAguarde.h"
@@ -67,7 +68,8 @@ TfrmInicialView::TfrmInicialView(RingProcessing& processing, const TInfosZV& inf
   const QRect screen = QApplication::primaryScreen()
                            ? QApplication::primaryScreen()->availableGeometry()
                            : QRect(0, 0, 800, 600);
-  resize(std::max(800, screen.width()), std::max(600, screen.height()));
+  // Whole on the screen with its title bar, and never smaller than the working area.
+  resize(TamanhoQueCabe(*this, screen.size()).expandedTo(QSize(800, 600)));
   auto* area = new QWidget(this);
   area->setObjectName("pnlTrabalho");
   area->setGeometry((width() - 800) / 2, (height() - 600) / 2, 800, 600);

@@ -7,7 +7,11 @@
 
 #include "FakeFormView.h"
 #include "QtFormView.h"
+#include "TestPaths.h"
+#include "TextosCortados.h"
+#include "UfrmAjuda.h"
 #include "UfrmDica.h"
+#include "UfrmStarting.h"
 
 namespace zv {
 namespace {
@@ -34,6 +38,17 @@ TEST(TfrmDica, ShowsTheThreeTipsExactlyAndClosesOnOk) {
   // The real button ends the modal loop.
   QTimer::singleShot(0, [&] { view.findChild<QPushButton*>("btnOk")->click(); });
   EXPECT_EQ(view.exec(), QDialog::Accepted);
+}
+
+// The search tip, the start-up window and the help window on a 1024 x 768 screen: every text
+// whole, every control inside its window.
+TEST(JanelasPequenas, ShowEveryTextWhole) {
+  TfrmDicaView dica;
+  EXPECT_EQ(test::DefeitosDeLayout(dica), std::vector<std::string>{});
+  TfrmIniciandoView iniciando;
+  EXPECT_EQ(test::DefeitosDeLayout(iniciando), std::vector<std::string>{});
+  TfrmAjuda ajuda(test::SourceDir() + "/assets/ajuda");
+  EXPECT_EQ(test::DefeitosDeLayout(ajuda), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // opens the exam browser and saves what the screen shows as PNG files: the patients and exams,
 // the panel of an orthokeratology exam with its mini map, the examples page and the search
 // panel.  Run it under Xvfb:
-//   xvfb-run -a -s "-screen 0 1280x800x24" build/bin/browser_screenshots docs/screenshots demo
+//   xvfb-run -a -s "-screen 0 1024x768x24" build/bin/browser_screenshots docs/screenshots demo
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,8 +24,10 @@
 
 #include "DatabaseFile.h"
 #include "JanelaModulo.h"
+#include "JanelaNaTela.h"
 #include "TestPaths.h"
 #include "TextFile.h"
+#include "TraducaoQt.h"
 #include "UBArquivosExame.h"
 #include "UDExames.h"
 #include "UDMedicos.h"
@@ -199,6 +201,9 @@ void Clica(QListWidget* lista, const std::string& texto) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // Qt's standard buttons in Portuguese and legible read-only text, as in the product.
+  zv::InstalaTraducaoQt();
+  zv::AplicaPaletaLegivel();
   if (argc < 2) {
     std::fprintf(stderr, "usage: browser_screenshots OUTDIR [INSTALLATION]\n");
     return 2;
@@ -248,6 +253,8 @@ int main(int argc, char** argv) {
                        "btnProcessar", nullptr, saida + "/navegador-exemplo-horvat.png");
   }
   janela.findChild<QTabWidget*>("pcExames")->setCurrentIndex(0);
+  // The wait notice of the last map gives way a second after it showed.
+  QTest::qWait(1100);
   janela.findChild<QPushButton*>("bbtnBuscaAv")->click();
   Fotografa(janela, saida + "/navegador-busca.png");
   c.dm->PDesconectionDataBase();

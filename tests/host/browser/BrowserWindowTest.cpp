@@ -13,7 +13,9 @@
 #include "BrowserFixture.h"
 #include "GanchosNavegador.h"
 #include "JanelaModulo.h"
+#include "JanelaNaTela.h"
 #include "QtFormView.h"
+#include "TextosCortados.h"
 #include "UfrmExamesView.h"
 
 namespace zv::browser::test {
@@ -190,6 +192,42 @@ TEST_F(BrowserWindow, EveryControlTheModelUsesExistsInTheView) {
   b->FormClose();
   TfrmExamesView janela({&m.dialogs, *m.dm, settings, records, mapOperation, {}});
   for (const auto& nome : view.UsedNames()) EXPECT_TRUE(janela.Bridge().Has(nome)) << nome;
+}
+
+// On a 1024 x 768 screen the browser fits whole, with an orthokeratology exam in its panel and
+// the search panel open, and shows every text whole; closing the search gives the room back.
+TEST_F(BrowserWindow, FitsA1024By768ScreenWithEveryTextWhole) {
+  const int pac = NovoPaciente("Maria Aparecida Conceição Albuquerque de Andrade", "34.567.890-1");
+  NovoExame(pac, helena, "OD", "O", DateTime{2024, 5, 10}, Hora(9, 0));
+  TBProcuraModulos scan(m.dialogs);
+  scan.ProcuraModulos(root / "mapas");
+  const GanchosNavegador anteriores = Ganchos();
+  Ganchos().dicaBusca = [] {};
+  TfrmExamesView janela({&m.dialogs, *m.dm, settings, records, mapOperation, scan.Botoes()});
+  janela.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+  auto* exames = janela.findChild<QListWidget*>("lswPrincipal");
+  Clica(janela.findChild<QListWidget*>("DBGridPacientes"), 0);
+  Clica(exames, 0);
+  ASSERT_TRUE(janela.Bridge().Visible("pnlOrto"));
+  const QRect tela = janela.screen()->availableGeometry();
+  const auto confere = [&](const char* estado) {
+    SCOPED_TRACE(estado);
+    QTest::qWait(50);
+    EXPECT_LE(janela.width() + kMolduraEstimada.width(), tela.width());
+    EXPECT_LE(janela.height() + kMolduraEstimada.height(), tela.height());
+    EXPECT_TRUE(tela.contains(janela.frameGeometry()));
+    EXPECT_EQ(zv::test::TextosCortados(janela), std::vector<std::string>{});
+    EXPECT_EQ(zv::test::ControlesForaDaJanela(janela), std::vector<std::string>{});
+  };
+  confere("exam panel");
+  const QSize antes = janela.size();
+  janela.findChild<QToolButton*>("tbLocPacExam")->click();
+  ASSERT_TRUE(janela.Bridge().Visible("pnlFindPac"));
+  confere("search panel open");
+  janela.findChild<QPushButton*>("btnFecharBusca")->click();
+  EXPECT_EQ(janela.size(), antes);
+  Ganchos() = anteriores;
 }
 
 // F1 in the browser opens its help topic.

@@ -16,6 +16,7 @@
 
 #include "JanelaModulo.h"
 #include "LaudoFixture.h"
+#include "TextosCortados.h"
 #include "UfrmAjuda.h"
 #include "UfrmLauRelat.h"
 #include "UfrmLaudoView.h"
@@ -118,6 +119,16 @@ TEST_F(LaudoView, AClickInsideABoxsTextLoadsItsTree) {
     EXPECT_EQ(editor.Modelo().CaixaAtual(), c.caixa);
     EXPECT_EQ(arvore->topLevelItemCount(), c.posicoes);
   }
+}
+
+// The wizard and an editor with a new report on a 1024 x 768 screen: whole, every text whole.
+TEST_F(LaudoView, WizardAndEditorShowEveryTextWhole) {
+  UfrmWizardLaudoView assistente(nullptr, *m.dm, navegador, Ambiente(), {});
+  assistente.Modelo().FormShow();
+  EXPECT_EQ(DefeitosDeLayout(assistente), std::vector<std::string>{});
+  UfrmLaudoView editor(nullptr, *m.dm, navegador, Ambiente(), {});
+  ASSERT_TRUE(editor.Modelo().GerarNovoLaudo(legendaOD, legendaOS, false));
+  EXPECT_EQ(DefeitosDeLayout(editor), std::vector<std::string>{});
 }
 
 // F1 and the help button of the editor, and F1 in the wizard, open the report's topic.

@@ -12,6 +12,7 @@
 #include "QtFormView.h"
 #include "TestDatabase.h"
 #include "TextFile.h"
+#include "TextosCortados.h"
 #include "UBPrivateProfile.h"
 #include "UDExames.h"
 #include "UDLaudos.h"
@@ -366,6 +367,13 @@ TEST_F(Backup, TheQtViewHoldsEveryControlTheModelUsesAndF1OpensHelp) {
   EXPECT_NE(bridge.Text("memDetalhes").find("Drive: Z:\\"), std::string::npos);
   QTest::keyClick(&window, Qt::Key_F1);
   EXPECT_EQ(ajudas, 1);
+}
+
+// The backup window with its details at the default font on a 1024 x 768 screen.
+TEST_F(Backup, ShowsEveryTextWhole) {
+  Exame("adm", 0);
+  TfrmBackupView window(m.dialogs, Contexto(), [] {});
+  EXPECT_EQ(test::DefeitosDeLayout(window), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "CalibFixture.h"
 #include "QtFormView.h"
+#include "TextosCortados.h"
 #include "UfrmCalib.h"
 #include "UfrmCalibView.h"
 
@@ -489,6 +490,17 @@ TEST_F(Calib, HelpButtonAndF1OpenTheCalibrationTopic) {
   model.SpeedButton3Click();
   model.FormKeyF1();
   EXPECT_EQ(topicos, (std::vector<std::string>{"calibracao", "calibracao"}));
+}
+
+// The calibration window of either calibrator at the default font on a 1024 x 768 screen.
+TEST(CalibView, ShowsEveryTextWhole) {
+  for (const char* calibrador : {"0", "1"}) {
+    SCOPED_TRACE(calibrador);
+    Instalacao inst(32, calibrador);
+    FakeModulos fakeModulos;
+    TfrmCalibView view(inst.settings, inst.records, fakeModulos, nullptr);
+    EXPECT_EQ(test::DefeitosDeLayout(view), std::vector<std::string>{});
+  }
 }
 
 TEST(CalibView, HasEveryControlTheModelUsesAndRunsOnTheRealWidgets) {

@@ -11,6 +11,7 @@
 #include "QtFormView.h"
 #include "TestDatabase.h"
 #include "TextFile.h"
+#include "TextosCortados.h"
 #include "UBPrivateProfile.h"
 #include "UDExames.h"
 #include "UDLaudos.h"
@@ -265,6 +266,13 @@ TEST_F(Ferramentas, TheQtViewHoldsEveryControlTheModelUses) {
   window.show();
   EXPECT_EQ(bridge.Cell("tlvMapas", 0, 1), "Quillon");
   EXPECT_EQ(bridge.Items("tlvAplicativos").size(), TfrmFerramentas::Aplicativos().size());
+}
+
+// Every tab at the default font on a 1024 x 768 screen: names of the system's programs whole,
+// every label, box and button whole and inside the window.
+TEST_F(Ferramentas, EveryTabShowsItsTextsWhole) {
+  TfrmFerramentasView window(m.dialogs, Contexto());
+  EXPECT_EQ(test::DefeitosDeLayout(window), std::vector<std::string>{});
 }
 
 // F1 and the "Ajuda" button open the tools topic.

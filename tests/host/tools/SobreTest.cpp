@@ -11,6 +11,7 @@
 #include "ScriptedDialogs.h"
 #include "TestPaths.h"
 #include "TextFile.h"
+#include "TextosCortados.h"
 #include "UfrmSobre.h"
 #include "UfrmSobreView.h"
 
@@ -123,6 +124,16 @@ TEST(TfrmSobre, ReadsDescriptionAndFileVersionOfRealModuleFiles) {
   EXPECT_EQ(view["lblDigitVersao2"].text, "- - -");
   EXPECT_EQ(view["lblProcDesc2"].text, "Completo");
   EXPECT_EQ(view["lblProcVersao2"].text, ZV_PROJECT_VERSION);
+}
+
+// A module description longer than the window's usual width widens the window: every line whole.
+TEST(TfrmSobreView, ALongModuleDescriptionWidensTheWindow) {
+  Sobre s("3");
+  s.info.descricoes["3-captura-orto"] = {
+      "Digitalização de Imagem - Ortoceratologia - Câmera Placido Simulada"};
+  TfrmSobreView view(s.infos, s.paths, {"1.2.0.0", 0}, s.info);
+  EXPECT_EQ(test::DefeitosDeLayout(view), std::vector<std::string>{});
+  EXPECT_GE(view.width(), 580);
 }
 
 TEST(TfrmSobreView, ShowsTheModelsTextsInItsLabelsAndClosesOnFechar) {

@@ -1,12 +1,14 @@
 // Map computation on hand-made ring tables: axial and tangential power of a conicoid against
-// the closed forms, keratometry of toric corneas, tables that hold nothing usable, and the
-// colour scales.
+// the closed forms, keratometry of toric corneas, tables that hold nothing usable, the colour
+// scales, and the keratoconus screening indices and verdict.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <numbers>
 
+#include "IndicesCeratocone.h"
 #include "MapaCurvatura.h"
 
 namespace mapas {
@@ -169,6 +171,99 @@ TEST(AnguloClinico, RunsCounterClockwiseFromTheRightOfTheImageOneDegreePastTheMe
   // A direction between two rays goes to the nearer one.
   EXPECT_EQ(GradePotencia::MeridianoDaDirecao(330.4), 329);
   EXPECT_EQ(MeridianoDoAngulo(29.6), 329);
+}
+
+// Screening indices on surfaces whose indices have closed forms.
+TEST(IndicesCeratocone, ClosedFormsOfAsymmetricAndSkewedSurfaces) {
+  const double pi = std::numbers::pi;
+  auto indices = [](const std::function<double(double, double)>& potencia) {
+    const auto e = Tabelas(potencia);
+    const GradePotencia g =
+        CalculaGrade(TipoMapa::Axial, e->pixels, e->aneis, e->dioptrias, 32, kFator);
+    return CalculaIndicesCeratocone(g, CalculaCeratometria(g));
+  };
+  // 44 D steepening downwards by 0.5 D per mm: I-S = 2 x 0.5 x 3 x mean(sin 30..150), SAI the
+  // 1/r-weighted mean of r |sin t| over r = 0.5..4 mm, no ring-to-ring fluctuation.
+  const IndicesCeratocone inclinado =
+      indices([=](double t, double r) { return 44.0 - 0.5 * r * std::sin(t * pi / 180); });
+  const double senoMedio = (2 * 0.5 + 2 * std::sqrt(3.0) / 2 + 1) / 5;
+  double somaPesos = 0;
+  for (int i = 1; i <= 8; ++i) somaPesos += 2.0 / i;
+  EXPECT_NEAR(inclinado.is, 3.0 * senoMedio, 0.01);
+  EXPECT_NEAR(inclinado.sai, 8 * (2 / pi) / somaPesos, 0.01);
+  EXPECT_NEAR(inclinado.sri, 0, 0.01);
+  EXPECT_NEAR(inclinado.kCentral, 44.0, 0.01);
+  // Steep lobes at 100 degrees above and 250 below: the axes are 150 degrees apart, SRAX 30.
+  const IndicesCeratocone torto = indices([=](double t, double r) {
+    auto lobo = [&](double centro) {
+      return std::pow(std::max(0.0, std::cos((t - centro) * pi / 180)), 8);
+    };
+    return 44.0 + r * (lobo(100) + lobo(250));
+  });
+  EXPECT_NEAR(torto.srax, 30, 1);
+  // A sphere: no asymmetry, no irregularity, central K its power.
+  const IndicesCeratocone esfera = indices([](double, double) { return 43.27; });
+  EXPECT_NEAR(esfera.kCentral, 43.27, 0.01);
+  EXPECT_NEAR(esfera.is, 0, 0.01);
+  EXPECT_NEAR(esfera.sai, 0, 0.01);
+  EXPECT_EQ(esfera.veredito, Veredito::Normal);
+}
+
+// The verdict is the most severe class of KISA%, |I-S| and central K, and never "Normal" while
+// one of them could not be measured.
+TEST(IndicesCeratocone, VerdictIsTheMostSevereCriterion) {
+  const double nan = std::nan("");
+  struct Caso {
+    double kisa, is, kCentral;
+    Veredito esperado;
+  } casos[] = {
+      {10, 0.2, 44, Veredito::Normal},        {59.9, 1.39, 47.1, Veredito::Normal},
+      {60, 0.2, 44, Veredito::Suspeito},      {100, 0.2, 44, Veredito::Suspeito},
+      {100.1, 0.2, 44, Veredito::Ceratocone}, {10, 1.4, 44, Veredito::Suspeito},
+      {10, 1.95, 44, Veredito::Ceratocone},   {10, -1.95, 44, Veredito::Ceratocone},
+      {10, 0.2, 47.2, Veredito::Suspeito},    {10, 0.2, 48.8, Veredito::Ceratocone},
+      {70, 1.5, 49, Veredito::Ceratocone},    {nan, 0.2, 44, Veredito::SemDados},
+      {nan, 2.5, 44, Veredito::Ceratocone},   {10, nan, 47.5, Veredito::Suspeito},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(VereditoDe(c.kisa, c.is, c.kCentral), c.esperado)
+        << c.kisa << " " << c.is << " " << c.kCentral;
+}
+
+// Rings that are exact off-centre ellipses are regular; a three-lobed wobble of amplitude A on a
+// ring of mean radius R leaves A / sqrt 2 / R of it.
+TEST(IndicesCeratocone, RingIrregularityIsWhatNoEllipseExplains) {
+  const double pi = std::numbers::pi;
+  auto indice = [&](double ondulacao) {
+    auto e = std::make_unique<Exame>();
+    for (int k = 0; k < 360; ++k) {
+      const double t = AnguloClinico(k + 1) * pi / 180;
+      e->aneis[k] = 32;
+      for (int j = 1; j <= 32; ++j) {
+        // Semi-axes 7j and 6.3j, the major one at 20 degrees, centre (0.4j, -0.2j) pixels: the
+        // radius along the ray t solves ((r c - x0) cos f + (r s - y0) sin f)^2 / a^2 +
+        // (-(r c - x0) sin f + (r s - y0) cos f)^2 / b^2 = 1.
+        const double a = 7.0 * j, b = 6.3 * j, x0 = 0.4 * j, y0 = -0.2 * j, f = 20 * pi / 180;
+        const double cu = std::cos(t) * std::cos(f) + std::sin(t) * std::sin(f);
+        const double cv = -std::cos(t) * std::sin(f) + std::sin(t) * std::cos(f);
+        const double u0 = x0 * std::cos(f) + y0 * std::sin(f);
+        const double v0 = -x0 * std::sin(f) + y0 * std::cos(f);
+        const double qa = cu * cu / (a * a) + cv * cv / (b * b);
+        const double qb = -2 * (cu * u0 / (a * a) + cv * v0 / (b * b));
+        const double qc = u0 * u0 / (a * a) + v0 * v0 / (b * b) - 1;
+        const double r = (-qb + std::sqrt(qb * qb - 4 * qa * qc)) / (2 * qa);
+        e->pixels[k][j] = r + ondulacao * j * std::cos(3 * t);
+      }
+    }
+    return IrregularidadeDosAneis(e->pixels, e->aneis, 32);
+  };
+  EXPECT_LT(indice(0), 0.05);
+  // R is about 6.65 j, the wobble 0.1 j: 100 x 0.1 / sqrt 2 / 6.65.
+  EXPECT_NEAR(indice(0.1), 100 * 0.1 / std::sqrt(2.0) / 6.65, 0.05);
+  // No ring measured on half of the meridians: no index.
+  TMatrizAngAnel vazia{};
+  TMatrizAng nenhum{};
+  EXPECT_TRUE(std::isnan(IrregularidadeDosAneis(vazia, nenhum, 32)));
 }
 
 }  // namespace

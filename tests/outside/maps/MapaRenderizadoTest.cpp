@@ -1,14 +1,18 @@
 // The map computation on exams of the simulated camera, 16 and 32 rings, processed with the
-// simulated calibration: the Sim-K cylinder of torics and the largest power of spheres against
-// the surfaces they were rendered from.
+// simulated calibration: the Sim-K cylinder of torics, the largest power of spheres and the
+// keratoconus screening indices against the surfaces they were rendered from.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <numbers>
 
+#include "CorneaSurface.h"
 #include "DetectorImage.h"
+#include "IndicesCeratocone.h"
 #include "MapaCurvatura.h"
 #include "PlacidoRenderer.h"
 #include "ProcessingSession.h"
@@ -37,10 +41,14 @@ class MapaRenderizado : public ::testing::Test {
   static void TearDownTestSuite() { delete dir_; }
 
   // The exam of `cornea` as the processing module stores it.
-  static std::unique_ptr<Exame> Processa(const placido::Cornea& cornea, int aneis) {
+  // Optionally with grey noise of the seed and the eye decentred by (dx, dy) pixels.
+  static std::unique_ptr<Exame> Processa(const placido::Cornea& cornea, int aneis, double ruido = 0,
+                                         unsigned semente = 1, double dx = 0, double dy = 0) {
     placido::Scene cena;
     cena.cornea = cornea;
     cena.rings = aneis;
+    cena.noiseSigma = ruido, cena.seed = semente;
+    cena.decentreXPx = dx, cena.decentreYPx = dy;
     zv::UnattendedDialogs dialogos;
     auto s = std::make_unique<vessik::ProcessingSession>(aneis, placido::MillimetresPerPixel(),
                                                          *dir_ / std::to_string(aneis), dialogos);
@@ -110,6 +118,211 @@ TEST_F(MapaRenderizado, LargestPowerOfSpheresIsTheirPower) {
       EXPECT_NEAR(indices[8], verdade, c.limite) << aneis << " " << c.raio;
       EXPECT_GE(indices[8], k.kCurvo) << aneis << " " << c.raio;
     }
+}
+
+}  // namespace
+}  // namespace mapas
+
+namespace mapas {
+namespace {
+
+// The axial power of a model cornea as the map measures it: from the reflex of the fixation
+// light (the centre the rings are measured from), 337.5 over the distance along the normal
+// from the surface to the axis through the reflex, in the meridian's plane.
+class AxialDoModelo {
+ public:
+  explicit AxialDoModelo(const placido::Cornea& cornea) : superficie_(cornea) {
+    // Where the surface faces the camera: step down its slope.
+    for (int i = 0; i < 300; ++i) {
+      placido::SurfacePoint q;
+      superficie_.At(x0_, y0_, q);
+      x0_ -= 3.0 * q.nx / q.nz, y0_ -= 3.0 * q.ny / q.nz;
+    }
+  }
+  // Clinical angle in degrees (anticlockwise from the right of the picture), radius in mm.
+  double operator()(double graus, double raioMm) const {
+    const double t = graus * std::numbers::pi / 180;
+    const double dx = raioMm * std::cos(t), dy = raioMm * std::sin(t);
+    placido::SurfacePoint q;
+    if (!superficie_.At(x0_ + dx, y0_ + dy, q)) return NAN;
+    const double inclinacao = (q.nx * dx + q.ny * dy) / (raioMm * q.nz);
+    return 337.5 * inclinacao / (raioMm * std::sqrt(1 + inclinacao * inclinacao));
+  }
+
+ private:
+  placido::CorneaSurface superficie_;
+  double x0_ = 0, y0_ = 0;
+};
+
+// Inferior minus superior mean power of five points each, 30 degrees apart, 3 mm out.
+double ISDoModelo(const AxialDoModelo& p) {
+  double is = 0;
+  for (int i = 0; i < 5; ++i) is += (p(210 + 30 * i, 3.0) - p(30 + 30 * i, 3.0)) / 5;
+  return is;
+}
+
+// Mean power over the central 3 mm zone, each sample weighted by its radius.
+double KCentralDoModelo(const AxialDoModelo& p) {
+  double soma = 0, pesos = 0;
+  for (int g = 0; g < 360; ++g)
+    for (double r = 0.25; r <= 1.5; r += 0.05) soma += r * p(g, r), pesos += r;
+  return soma / pesos;
+}
+
+// Steep and flat K of the model: a + b cos 2t + c sin 2t fitted to the mean power of each
+// degree over radii 1.25 to 1.75 mm (the sums of an even sampling are orthogonal).
+std::pair<double, double> SimKDoModelo(const AxialDoModelo& p) {
+  double a = 0, b = 0, c = 0;
+  for (int g = 0; g < 360; ++g) {
+    double media = 0;
+    for (int i = 0; i <= 10; ++i) media += p(g, 1.25 + 0.05 * i) / 11;
+    const double t = 2 * g * std::numbers::pi / 180;
+    a += media / 360, b += 2 * media * std::cos(t) / 360, c += 2 * media * std::sin(t) / 360;
+  }
+  return {a + std::hypot(b, c), a - std::hypot(b, c)};
+}
+
+// The ring table of the model: every ring edge's exact image radius on each meridian.
+double IrregularidadeDoModelo(const placido::Cornea& cornea, int aneis) {
+  auto e = std::make_unique<Exame>();
+  for (int m = 1; m <= 360; ++m) {
+    int j = 1;
+    for (; j <= aneis; ++j) {
+      const double r = placido::EdgeImageRadiusPx(cornea, aneis, j, AnguloClinico(m));
+      if (r < 0) break;
+      e->pixels[m - 1][j] = r;
+    }
+    e->aneis[m - 1] = j - 1;
+  }
+  return IrregularidadeDosAneis(e->pixels, e->aneis, aneis);
+}
+
+placido::Cornea Cone(double apicalMm, double x, double y, double largura, double altura) {
+  placido::Cornea c;
+  c.kind = placido::SurfaceKind::Keratoconus;
+  c.apicalRadiusMm = apicalMm;
+  c.coneCentreXmm = x, c.coneCentreYmm = y, c.coneRadiusMm = largura, c.coneSteepeningMm = altura;
+  return c;
+}
+
+placido::Cornea Toro(double curvo, double plano, double eixo) {
+  placido::Cornea c;
+  c.kind = placido::SurfaceKind::Toric;
+  c.steepRadiusMm = curvo, c.flatRadiusMm = plano, c.steepAxisDeg = eixo;
+  return c;
+}
+
+placido::Cornea Esfera(double raio, double q = 0) {
+  placido::Cornea c;
+  c.kind = q == 0 ? placido::SurfaceKind::Sphere : placido::SurfaceKind::Conicoid;
+  c.apicalRadiusMm = raio, c.asphericityQ = q;
+  return c;
+}
+
+TEST_F(MapaRenderizado, ScreeningIndicesAndVerdictOfRenderedEyes) {
+  // Normal, toric and keratoconic eyes and the verdict each must get (small cones either
+  // "Suspeito" or "Ceratocone").  Sim-K within 0.35 D of the model surface's, 2 D on the
+  // advanced cones, whose steep flank the chain measures 1.4 to 1.6 D too steep at 3 mm;
+  // I-S within 0.35 D plus 10 % of the model's, central K within 0.35 D, 1.5 D on the
+  // advanced cones; the ring irregularity against that of the model's exact ring radii.
+  struct Caso {
+    const char* nome;
+    placido::Cornea cornea;
+    std::vector<Veredito> aceitos;
+    double toleranciaSimK = 0.35;
+  };
+  const std::vector<Veredito> normal = {Veredito::Normal},
+                              cone = {Veredito::Suspeito, Veredito::Ceratocone},
+                              avancado = {Veredito::Ceratocone};
+  const Caso casos[] = {
+      {"sphere 7.8", Esfera(7.8), normal},
+      {"sphere 7.4", Esfera(7.4), normal},
+      {"sphere 8.2", Esfera(8.2), normal},
+      {"prolate 7.7 Q -0.3", Esfera(7.7, -0.3), normal},
+      {"toric 1.6 D with the rule", Toro(7.6, 7.9, 90), normal},
+      {"toric 3 D with the rule", Toro(7.4, 7.8, 90), normal},
+      {"toric 1.6 D against the rule", Toro(7.6, 7.9, 180), normal},
+      {"toric 2 D oblique", Toro(7.5, 7.8, 45), normal},
+      {"small inferior cone", Cone(7.7, 0, -1.5, 1.5, 0.012), cone},
+      {"small paracentral cone", Cone(7.7, 0.8, -1.0, 1.2, 0.01), cone},
+      {"small central cone", Cone(7.5, 0, 0, 1.5, 0.01), cone},
+      {"advanced central cone", Cone(7.5, 0, 0, 1.5, 0.04), avancado, 2.0},
+      {"advanced superior paracentral cone", Cone(7.5, 0.6, 0.5, 1.2, 0.035), avancado, 2.0},
+      {"advanced inferior cone", Cone(7.5, 0, -1.0, 1.5, 0.06), avancado, 2.0},
+  };
+  constexpr int kAneis = 32;
+  std::printf("%-34s %6s %6s %6s %6s %5s %6s %5s %5s  %s\n", "eye", "K1", "K1 mod", "I-S",
+              "I-S mod", "SRAX", "KISA%", "SAI", "SRI", "verdict");
+  for (const Caso& c : casos) {
+    const auto exame = Processa(c.cornea, kAneis);
+    const GradePotencia grade = Axial(*exame, kAneis);
+    const Ceratometria k = CalculaCeratometria(grade);
+    const IndicesCeratocone ind = CalculaIndicesCeratocone(grade, k);
+    const double irregularidade = IrregularidadeDosAneis(exame->pixels, exame->aneis, kAneis);
+    const double irregularidadeModelo = IrregularidadeDoModelo(c.cornea, kAneis);
+    const AxialDoModelo modelo(c.cornea);
+    const double isModelo = ISDoModelo(modelo);
+    const auto [k1, k2] = SimKDoModelo(modelo);
+    const double kCentral = KCentralDoModelo(modelo);
+    std::printf("%-34s %6.2f %6.2f %6.2f %6.2f %5.0f %6.1f %5.2f %5.2f  %s (K %.2f, model %.2f)\n",
+                c.nome, k.kCurvo, k1, ind.is, isModelo, ind.srax, ind.kisa, ind.sai, ind.sri,
+                TextoVeredito(ind.veredito), ind.kCentral, kCentral);
+    std::printf("%-34s ring irregularity %.3f %% (model %.3f %%)\n", "", irregularidade,
+                irregularidadeModelo);
+    ASSERT_TRUE(k.valida) << c.nome;
+    // The detector's whole-pixel edges add about 0.19 % in quadrature to the rings' own; on
+    // the steep flank of the advanced cones the chain reads the rings up to 45 % more
+    // irregular than the model's.
+    EXPECT_NEAR(irregularidade, std::hypot(irregularidadeModelo, 0.19),
+                0.1 + 0.5 * irregularidadeModelo)
+        << c.nome;
+    EXPECT_NEAR(k.kCurvo, k1, c.toleranciaSimK) << c.nome;
+    EXPECT_NEAR(k.kPlano, k2, c.toleranciaSimK) << c.nome;
+    EXPECT_NEAR(ind.kCentral, kCentral, c.toleranciaSimK < 1 ? 0.35 : 1.5) << c.nome;
+    EXPECT_NEAR(ind.is, isModelo, 0.35 + 0.1 * std::abs(isModelo)) << c.nome;
+    EXPECT_NE(std::find(c.aceitos.begin(), c.aceitos.end(), ind.veredito), c.aceitos.end())
+        << c.nome << ": " << TextoVeredito(ind.veredito);
+  }
+}
+
+// Repeatability: each eye captured ten times with grey noise of another seed and decentred by
+// up to 1.5 pixels.  The verdict must not change between captures (the against-the-rule toric's
+// steepest semimeridians fall either side of the horizontal by chance); the spread of every
+// index is printed (the repeatability the progression of an eye is judged against).
+TEST_F(MapaRenderizado, ScreeningIsRepeatableUnderNoiseAndDecentration) {
+  struct Caso {
+    const char* nome;
+    placido::Cornea cornea;
+  } casos[] = {{"sphere 7.8", Esfera(7.8)},
+               {"toric 1.6 D against the rule", Toro(7.6, 7.9, 180)},
+               {"inferior cone", Cone(7.5, 0, -1.0, 1.5, 0.03)}};
+  constexpr int kAneis = 32, kCapturas = 10;
+  std::printf("%-28s  SD of: %6s %6s %6s %6s %6s %6s %6s %6s %6s\n", "eye", "K1", "K2", "Kc", "I-S",
+              "SRAX", "KISA%", "SAI", "SRI", "rings%");
+  for (const Caso& c : casos) {
+    std::vector<std::array<double, 9>> medidas;
+    std::vector<Veredito> vereditos;
+    for (int i = 0; i < kCapturas; ++i) {
+      const double dx = 1.5 * std::cos(i * 0.7), dy = 1.5 * std::sin(i * 1.3);
+      const auto exame = Processa(c.cornea, kAneis, 2.0, 11 + i, dx, dy);
+      const GradePotencia g = Axial(*exame, kAneis);
+      const Ceratometria k = CalculaCeratometria(g);
+      const IndicesCeratocone ind = CalculaIndicesCeratocone(g, k);
+      medidas.push_back({k.kCurvo, k.kPlano, ind.kCentral, ind.is, ind.srax, ind.kisa, ind.sai,
+                         ind.sri, IrregularidadeDosAneis(exame->pixels, exame->aneis, kAneis)});
+      vereditos.push_back(ind.veredito);
+    }
+    std::printf("%-28s         ", c.nome);
+    for (size_t j = 0; j < 9; ++j) {
+      double media = 0, soma2 = 0;
+      for (const auto& m : medidas) media += m[j] / kCapturas;
+      for (const auto& m : medidas) soma2 += (m[j] - media) * (m[j] - media);
+      std::printf(" %6.3f", std::sqrt(soma2 / (kCapturas - 1)));
+    }
+    std::printf("   %s\n", TextoVeredito(vereditos[0]));
+    for (int i = 1; i < kCapturas; ++i)
+      EXPECT_EQ(vereditos[i], vereditos[0]) << c.nome << " capture " << i;
+  }
 }
 
 }  // namespace

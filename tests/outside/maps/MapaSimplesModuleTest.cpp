@@ -289,6 +289,36 @@ TEST_F(Mapas, TheWindowSaysWhereKmaxLies) {
   EXPECT_LE(std::abs(std::remainder(graus - esperado.graus, 360.0)), 10);
 }
 
+// The screening panel reads the axial map in both windows: the tangential window shows the same
+// indices as the axial one, and an inferior cone is called one in both.
+TEST_F(Mapas, BothWindowsScreenTheAxialMap) {
+  placido::Cornea cone;
+  cone.kind = placido::SurfaceKind::Keratoconus;
+  cone.apicalRadiusMm = 7.7;
+  cone.coneCentreXmm = 0, cone.coneCentreYmm = -1.2;
+  cone.coneRadiusMm = 1.5, cone.coneSteepeningMm = 0.03;
+  const auto exame = Processa(cone, Coef());
+  const TPupila pupila{};
+  std::map<std::string, std::map<std::string, std::string>> textos;
+  for (const char* modulo : {"Pelmo", "Rusk"}) {
+    Carrega(modulo);
+    QuandoAparecer("frmMapaSimples", [&](QWidget* janela) {
+      for (const char* nome :
+           {"lblIS", "lblKISA", "lblSAI", "lblKCentral", "lblIrregularidade", "lblVeredito"})
+        if (auto* rotulo = janela->findChild<QLabel*>(nome))
+          textos[modulo][nome] = rotulo->text().toStdString();
+      janela->close();
+    });
+    zv::UBMapaDLL::ProcessaMapa(&hospedeiro, nullptr, nullptr, 320, 240, nullptr, &exame->pixels,
+                                &exame->aneis, &exame->dioptrias, &pupila, infos);
+  }
+  std::printf("%s  %s  %s\n", textos["Pelmo"]["lblIS"].c_str(), textos["Pelmo"]["lblKISA"].c_str(),
+              textos["Pelmo"]["lblVeredito"].c_str());
+  ASSERT_EQ(textos["Pelmo"].size(), 6u);
+  EXPECT_EQ(textos["Rusk"], textos["Pelmo"]);
+  EXPECT_EQ(textos["Pelmo"]["lblVeredito"], "Resultado: Ceratocone");
+}
+
 TEST_F(Mapas, ProcessaMapaOrtoShowsTheOrthokeratologyValuesAndThePicturesGiven) {
   placido::Cornea esfera;
   const auto exame = Processa(esfera, Coef());

@@ -10,10 +10,12 @@
 
 #include "ExameProcessado.h"
 #include "JanelaModulo.h"
+#include "JanelaNaTela.h"
 #include "ModeloOlho.h"
 #include "SimulatedCalibration.h"
 #include "Streams.h"
 #include "TestPaths.h"
+#include "TraducaoQt.h"
 #include "UBMapasDLL.h"
 
 namespace {
@@ -93,6 +95,9 @@ void Mostra(QWidget* hospedeiro, const char* modulo, const std::vector<const Exa
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // Qt's standard buttons in Portuguese and legible read-only text, as in the product.
+  zv::InstalaTraducaoQt();
+  zv::AplicaPaletaLegivel();
   if (argc != 2) {
     std::fprintf(stderr, "usage: multimaps_screenshots OUTDIR\n");
     return 2;

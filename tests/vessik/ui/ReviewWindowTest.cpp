@@ -10,6 +10,7 @@
 #include "FakeFormView.h"
 #include "QtFormView.h"
 #include "ScriptedDialogs.h"
+#include "TextosCortados.h"
 #include "UfrmInicial.h"
 #include "UfrmInicialView.h"
 
@@ -420,6 +421,19 @@ TEST_F(ReviewWindow, TheQtViewHasEveryControlTheModelUsesAndRunsModally) {
   EXPECT_EQ(realProcessing.processed.size(), 4u);
   EXPECT_EQ(realProcessing.finished, (std::vector<int>{1, 2, 3, 4}));
   EXPECT_EQ(bridge.Text("lblImagens"), "Imagem  4 processada");
+}
+
+// The review window on a 1024 x 768 screen: whole on the screen with its frame, every text of
+// its buttons and labels whole, before and after the first image is processed.
+TEST_F(ReviewWindow, FitsTheScreenWithEveryTextWhole) {
+  FakeRingProcessing realProcessing;
+  TInfosZV realInfos{};
+  realInfos.NumAneis = 16;
+  TfrmInicialView dialog(realProcessing, realInfos, {});
+  EXPECT_EQ(zv::test::DefeitosDeLayout(dialog), std::vector<std::string>{});
+  dialog.show();
+  QTest::mouseMove(dialog.findChild<QWidget*>("Image1"), QPoint(100, 100));
+  EXPECT_EQ(zv::test::DefeitosDeLayout(dialog), std::vector<std::string>{});
 }
 
 // Escape or the title bar's close box, after an image was finished with "Próxima", must not hand
