@@ -270,11 +270,11 @@ TEST_F(MapaRenderizado, ScreeningIndicesAndVerdictOfRenderedEyes) {
     std::printf("%-34s ring irregularity %.3f %% (model %.3f %%)\n", "", irregularidade,
                 irregularidadeModelo);
     ASSERT_TRUE(k.valida) << c.nome;
-    // The detector's whole-pixel edges add about 0.19 % in quadrature to the rings' own; on
-    // the steep flank of the advanced cones the chain reads the rings up to 45 % more
-    // irregular than the model's.
-    EXPECT_NEAR(irregularidade, std::hypot(irregularidadeModelo, 0.19),
-                0.1 + 0.5 * irregularidadeModelo)
+    // The simulated calibration's sub-pixel edges add about 0.015 % in quadrature to the
+    // rings' own (whole-pixel edges added 0.19 %); on the steep flank of the advanced cones the
+    // chain reads the rings up to 45 % more irregular than the model's.
+    EXPECT_NEAR(irregularidade, std::hypot(irregularidadeModelo, 0.015),
+                0.02 + 0.5 * irregularidadeModelo)
         << c.nome;
     EXPECT_NEAR(k.kCurvo, k1, c.toleranciaSimK) << c.nome;
     EXPECT_NEAR(k.kPlano, k2, c.toleranciaSimK) << c.nome;
