@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 #include "Deteccao.h"
@@ -41,6 +42,44 @@ vessik::ImagemRGB Aneis(double cx, double cy, const std::vector<double>& bordas)
           static_cast<uint8_t>(std::lround(kEscuro + f * (kClaro - kEscuro)));
     }
   return vessik::ImagemRGB::DeCinza(largura, altura, cinza);
+}
+
+// Removes from v (one value per table row, only the rows marked in `usadas`) its harmonics of
+// orders 0 to 3 in the row angle: the eye's own centring, astigmatism and trefoil.
+void TiraOrdensBaixas(std::array<double, 360>& v, const std::array<bool, 360>& usadas) {
+  for (int ordem = 0; ordem <= 3; ++ordem) {
+    double c = 0, s = 0;
+    int n = 0;
+    for (int k = 0; k < 360; ++k) {
+      if (!usadas[k]) continue;
+      const double a = ordem * k * std::numbers::pi / 180;
+      c += v[k] * std::cos(a), s += v[k] * std::sin(a);
+      ++n;
+    }
+    if (n == 0) return;
+    const double escala = ordem == 0 ? 1.0 / n : 2.0 / n;
+    for (int k = 0; k < 360; ++k) {
+      const double a = ordem * k * std::numbers::pi / 180;
+      v[k] -= escala * (c * std::cos(a) + s * std::sin(a));
+    }
+  }
+}
+
+// How much of the modelled bias the exam's own rings show, 0 to 1: the per-row departure of its
+// radii from each ring's mean, averaged over the rings, projected on the model once the low
+// orders are out of both.  Tables of the whole-pixel detector show all of it; tables of the
+// sub-pixel detector, which reads the rays along their true direction, show none, and
+// correcting them would put the pattern in instead of taking it out.
+double ParteDoVies(const std::array<double, 360>& vies, const std::array<double, 360>& desvio,
+                   const std::array<bool, 360>& usadas) {
+  std::array<double, 360> modelo = vies, exame = desvio;
+  TiraOrdensBaixas(modelo, usadas);
+  TiraOrdensBaixas(exame, usadas);
+  double produto = 0, norma = 0;
+  for (int k = 0; k < 360; ++k)
+    if (usadas[k]) produto += modelo[k] * exame[k], norma += modelo[k] * modelo[k];
+  if (norma <= 0) return 0;
+  return std::clamp(produto / norma, 0.0, 1.0);
 }
 
 }  // namespace
@@ -90,6 +129,7 @@ void CorrigeViesMeridional(const TMatrizAngAnel& pixels, const TMatrizAng& aneis
   numAneis = std::clamp(numAneis, 2, 32);
   // The exam's mean radius of every ring, over the rows that have them all.
   std::vector<double> raios(static_cast<size_t>(numAneis), 0.0);
+  std::array<bool, 360> usadas{};
   int linhas = 0;
   for (int k = 0; k < 360; ++k) {
     if (aneis[k] < numAneis) continue;
@@ -98,15 +138,21 @@ void CorrigeViesMeridional(const TMatrizAngAnel& pixels, const TMatrizAng& aneis
       plausivel = plausivel && pixels[k][j] > pixels[k][j - 1] && pixels[k][j] < 1000;
     if (!plausivel) continue;
     for (int j = 1; j <= numAneis; ++j) raios[j - 1] += pixels[k][j];
+    usadas[k] = true;
     ++linhas;
   }
   if (linhas < 300) return;
   for (double& r : raios) r /= linhas;
   const auto vies = ViesMeridional(raios);
+  std::array<double, 360> desvio{};
+  for (int k = 0; k < 360; ++k)
+    if (usadas[k])
+      for (int j = 1; j <= numAneis; ++j) desvio[k] += (pixels[k][j] - raios[j - 1]) / numAneis;
+  const double parte = ParteDoVies(vies, desvio, usadas);
   for (int k = 0; k < 360; ++k)
     for (int j = 1; j <= std::min<int>(aneis[k], numAneis); ++j) {
       const double r = pixels[k][j], p = dioptrias[k][j];
-      if (r > 1 && std::isfinite(p) && p > 0) dioptrias[k][j] = p * (1 + vies[k] / r);
+      if (r > 1 && std::isfinite(p) && p > 0) dioptrias[k][j] = p * (1 + parte * vies[k] / r);
     }
 }
 

@@ -25,7 +25,9 @@ std::array<double, 360> ViesMeridional(const std::vector<double>& raios);
 
 // The exam's power table with the detector's bias taken out of every ring value: a radius
 // `vies` pixels too far out makes the power too flat by about the power times vies / radius.
-// The bias is measured on round rings of the exam's mean ring radii; an exam whose rings are
+// The bias is measured on round rings of the exam's mean ring radii and taken out as far as
+// the exam's own rings show it (all of it for the whole-pixel detector, none for the
+// sub-pixel one, whose exams do not say which detector measured them); an exam whose rings are
 // not all found on most rows is left as it is.
 void CorrigeViesMeridional(const TMatrizAngAnel& pixels, const TMatrizAng& aneis, int numAneis,
                            TMatrizAngAnel& dioptrias);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <vector>
 
@@ -74,6 +75,17 @@ TEST_F(ViesAmostragem, SubPixelEdgesLeaveNoFourFoldPatternOnARenderedSphere) {
   auto esfera = zv::test::Processa(placido::Cornea{}, dir / "Coef.txt");
   // Measured -0.001 pixel, against 0.028 pixel with whole-pixel edges.
   EXPECT_NEAR(QuatroVezes(Desvios(esfera->pixels, [](int) { return 1.0; })), 0, 0.005);
+
+  // The correction sees no bias in these rings and puts none into their powers.
+  auto corrigido = std::make_unique<zv::test::Exame>(*esfera);
+  CorrigeViesMeridional(esfera->pixels, esfera->aneis, 32, corrigido->dioptrias);
+  auto relativo = [&](const zv::test::Exame& e) {
+    return QuatroVezes(Desvios(e.dioptrias, [&](int j) { return 1 / e.dioptrias[0][j]; }));
+  };
+  std::printf(
+      "sub-pixel sphere: four-fold of the relative powers %.6f, after the correction %.6f\n",
+      relativo(*esfera), relativo(*corrigido));
+  EXPECT_NEAR(relativo(*corrigido), relativo(*esfera), 1e-5);
 }
 
 TEST_F(ViesAmostragem, TablesWithoutEveryRingOnMostRowsAreLeftAsTheyAre) {

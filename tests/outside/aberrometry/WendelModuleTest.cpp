@@ -37,12 +37,9 @@ double Numero(const QString& texto) {
   return std::nan("");
 }
 
-// The module takes the whole-pixel detector's four-fold bias out of the powers, so its exams
-// here come from a calibration made by that detector.
+// Exams of a calibration made by the sub-pixel detector, as new installations make them: the
+// module's correction of the whole-pixel detector's bias must find none in them.
 class Wendel : public zv::test::ComCalibracaoSimulada {
- public:
-  static void SetUpTestSuite() { Calibra(zv::RingEdgeDetector::WholePixel); }
-
  protected:
   void SetUp() override {
     ASSERT_TRUE(zv::UBAberrometriaDLL::CarregaModulo(zv::test::BinDir() + "/Wendel.so"));
