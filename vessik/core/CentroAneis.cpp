@@ -249,18 +249,23 @@ PontoCentro LocalizaCentroDosAneis(const FonteImagem& img, double x, double y) {
   const RegiaoCinza regiao(img, cx, cy);
   // The reflex of the fixation light marks the corneal vertex the maps are centred on.  Most
   // pictures are symmetric about it, which tells it from other isolated bright points at the
-  // cost of a few comparisons.
+  // cost of a few comparisons; of several such reflexes the one nearest the start point is
+  // taken, so that an operator's click on the right one is kept.
   // Only the clearest few are looked at: glints in a noisy picture can be many.
   constexpr std::size_t kReflexosExaminados = 8;
   std::vector<Reflexo> reflexos = Reflexos(regiao, cx, cy);
   std::sort(reflexos.begin(), reflexos.end(),
             [](const Reflexo& a, const Reflexo& b) { return a.contraste > b.contraste; });
   if (reflexos.size() > kReflexosExaminados) reflexos.resize(kReflexosExaminados);
+  const Reflexo* simetrico = nullptr;
   for (const Reflexo& r : reflexos)
-    if (MaisSimetricoEmVolta(regiao, static_cast<int>(std::lround(r.x)),
+    if ((!simetrico ||
+         std::hypot(r.x - x, r.y - y) < std::hypot(simetrico->x - x, simetrico->y - y)) &&
+        MaisSimetricoEmVolta(regiao, static_cast<int>(std::lround(r.x)),
                              static_cast<int>(std::lround(r.y)))
-            .assimetria <= kAssimetriaAceita)
-      return {r.x, r.y, true, true};
+                .assimetria <= kAssimetriaAceita)
+      simetrico = &r;
+  if (simetrico) return {simetrico->x, simetrico->y, true, true};
 
   // Otherwise the whole square is searched for the centre of symmetry: it stands in for a
   // reflex the picture does not show, and picks out a reflex near it that a cone pulled off

@@ -26,12 +26,12 @@ struct PontoCentro {
   bool reflexo = false;     // the point is the fixation light's reflex
 };
 
-// The rings' centre in the square of half side kRaioBuscaCentro around (x, y): the reflex of the fixation light nearest the point about which the picture is most
-// nearly point-symmetric (rings, also elliptical ones, are), that point when no reflex is near
-// it, the clearest reflex when the picture is not symmetric about any point (a steep cone).
-// A reflex is placed to a fraction of a pixel, a centre of symmetry to the nearest pixel.
-// When there is neither (a uniform or patternless picture) the start point is returned with
-// `encontrado` false.
+// The rings' centre in the square of half side kRaioBuscaCentro around (x, y): the reflex of the
+// fixation light nearest the point about which the picture is most nearly point-symmetric (rings,
+// also elliptical ones, are), that point when no reflex is near it, the clearest reflex when the
+// picture is not symmetric about any point (a steep cone). A reflex is placed to a fraction of a
+// pixel, a centre of symmetry to the nearest pixel. When there is neither (a uniform or patternless
+// picture) the start point is returned with `encontrado` false.
 PontoCentro LocalizaCentroDosAneis(const FonteImagem& img, double x, double y);
 
 // Whether the centroid passes' 15 x 15 square around the reflex at (x, y) takes in, besides the
@@ -58,7 +58,7 @@ struct VerificacaoDeteccao {
   double ordem = 0;             // meridians of the working table whose radii grow with the ring
   double excentricidade = 0;    // pixels; 0 when the centre is the reflex
   double indice = 0;            // 0..100
-  std::string motivo;  // Portuguese reason when the index is below kIndiceDeteccaoMinimo
+  std::string motivo;           // Portuguese reason when the index is below kIndiceDeteccaoMinimo
 };
 
 // Below this the detection is not to be trusted whatever the alignment says.
