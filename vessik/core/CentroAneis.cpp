@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "Deteccao.h"
+#include "Deteccao.h"
 #include "NumberFormat.h"
 
 namespace vessik {
@@ -289,20 +291,8 @@ PontoCentro LocalizaCentroDosAneis(const FonteImagem& img, double x, double y) {
 }
 
 bool AnelJuntoAoReflexo(const FonteImagem& img, double x, double y) {
-  // The centroid passes' square and threshold, as they will see them.
-  const int x0 = static_cast<int>(std::floor(x - 7)), y0 = static_cast<int>(std::floor(y - 7));
-  auto cinza = [&](int px, int py) {
-    if (px < 0 || py < 0 || px >= img.Largura() || py >= img.Altura()) return 0;
-    return NivelCinzaInteiro(img.Cor(px, py));
-  };
-  int maior = 0, menor = 255;
-  for (int py = y0; py <= y0 + 14; ++py)
-    for (int px = x0; px <= x0 + 14; ++px)
-      maior = std::max(maior, cinza(px, py)), menor = std::min(menor, cinza(px, py));
-  const int limiar = (maior + menor) / 2;
-  for (int py = y0; py <= y0 + 14; ++py)
-    for (int px = x0; px <= x0 + 14; ++px)
-      if (cinza(px, py) > limiar && std::hypot(px - x, py - y) > 3) return true;
+  for (const auto& [px, py] : PixelsClarosDoCentro(img, x, y))
+    if (std::hypot(px - x, py - y) > 3) return true;
   return false;
 }
 

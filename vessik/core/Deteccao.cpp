@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "Dialogs.h"
@@ -340,7 +341,7 @@ void Detecta(const Matriz_real& img, int numAneis, int inicio, TabelaAneis& brut
 
 // ---------------------------------------------------------------------------- centre, index
 
-void RefinaCentro(const FonteImagem& img, double& x, double& y) {
+std::vector<std::pair<int, int>> PixelsClarosDoCentro(const FonteImagem& img, double x, double y) {
   const int x0 = static_cast<int>(std::floor(x - 7)), x1 = static_cast<int>(std::floor(x + 7));
   const int y0 = static_cast<int>(std::floor(y - 7)), y1 = static_cast<int>(std::floor(y + 7));
   auto cinza = [&](int px, int py) {
@@ -357,15 +358,21 @@ void RefinaCentro(const FonteImagem& img, double& x, double& y) {
       primeiro = false;
     }
   const int limiar = (maior + menor) / 2;  // both non-negative: integer division is the floor
-  double somaX = 0, somaY = 0;
-  int n = 0;
+  std::vector<std::pair<int, int>> claros;
   for (int py = y0; py <= y1; ++py)
     for (int px = x0; px <= x1; ++px)
-      if (cinza(px, py) > limiar) {
-        somaX += px, somaY += py;
-        ++n;
-      }
-  if (n > 0) x = somaX / n, y = somaY / n;
+      if (cinza(px, py) > limiar) claros.emplace_back(px, py);
+  return claros;
+}
+
+void RefinaCentro(const FonteImagem& img, double& x, double& y) {
+  const auto claros = PixelsClarosDoCentro(img, x, y);
+  double somaX = 0, somaY = 0;
+  for (const auto& [px, py] : claros) somaX += px, somaY += py;
+  if (!claros.empty()) {
+    const double n = static_cast<double>(claros.size());
+    x = somaX / n, y = somaY / n;
+  }
 }
 
 double IndiceConfianca(double xc, double yc, double fatorCorrecao) {

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FonteImagem.h"
@@ -131,6 +132,10 @@ int LacunaMaxima(int numAneis);
 void Detecta(const Matriz_real& img, int numAneis, int inicio, TabelaAneis& bruta,
              ContagemAneis& contagens, Correlacao modo = Correlacao::Rapida,
              zv::RingEdgeDetector detector = zv::RingEdgeDetector::WholePixel);
+
+// The pixels of the 15 x 15 square around (x, y) brighter than the middle of its grey range,
+// row by row: what one pass of the centre search averages.
+std::vector<std::pair<int, int>> PixelsClarosDoCentro(const FonteImagem& img, double x, double y);
 
 // One pass of the centre search around (x, y): the centroid of the pixels brighter than the
 // middle of the 15 x 15 square's range.  Leaves (x, y) when no pixel is brighter.
