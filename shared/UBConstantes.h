@@ -117,8 +117,31 @@ typedef int32_t TMatrizAng[360];
 typedef int32_t TPupila[4];
 /* Per orthokeratology exam: SAG, DIV, R0, spare. */
 typedef double TValoresOrto[4];
-/* Keratometry indices returned by Visualizar. */
+/* Keratometry indices returned by Visualizar, one slot each (ZV_INDICE_*): the simulated
+ * keratometry (K of the steep and of the flat meridian, cylinder, their axes), the largest
+ * measured power, and the keratoconus screening on the axial map: the verdict (ZV_VEREDITO_*)
+ * with I-S and KISA%.  A slot a module does not fill is 0: a verdict of 0 (nothing screened)
+ * comes with 0 in I-S and KISA%, as from a module that does not screen.  With a verdict of 1
+ * to 3, I-S or KISA% is not a number when the exam did not measure it (the verdict then rests
+ * on the other criteria). */
 typedef double TIndicesMapa[9];
+enum {
+  ZV_INDICE_K_CURVO = 0,    /* D */
+  ZV_INDICE_K_PLANO = 1,    /* D */
+  ZV_INDICE_IS = 2,         /* inferior minus superior power, D */
+  ZV_INDICE_KISA = 3,       /* % */
+  ZV_INDICE_CILINDRO = 4,   /* D */
+  ZV_INDICE_VEREDITO = 5,   /* ZV_VEREDITO_* */
+  ZV_INDICE_EIXO_CURVO = 6, /* degrees */
+  ZV_INDICE_EIXO_PLANO = 7, /* degrees */
+  ZV_INDICE_KMAX = 8        /* D */
+};
+enum {
+  ZV_VEREDITO_SEM_DADOS = 0, /* not screened, or too little measured to screen */
+  ZV_VEREDITO_NORMAL = 1,
+  ZV_VEREDITO_SUSPEITO = 2,
+  ZV_VEREDITO_CERATOCONE = 3
+};
 
 /* Dynamic arrays: pointer and count, memory owned by the host. */
 typedef struct TMatrizesAngAnel {

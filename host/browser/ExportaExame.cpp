@@ -1,9 +1,13 @@
 #include "ExportaExame.h"
 
 #include <cctype>
+#include <cmath>
+#include <optional>
 #include <string_view>
 
 #include "Errors.h"
+#include "NumberFormat.h"
+#include "RastreamentoCeratocone.h"
 #include "TextFile.h"
 
 namespace zv::browser {
@@ -42,6 +46,31 @@ std::string CampoCsv(const std::string& texto) {
     out += c;
   }
   return out + "\"";
+}
+
+// The "indices" rows of the CSV.  A module writes zeros for the keratometry of an exam
+// without a valid 3 mm zone: no cornea measures 0 D.
+std::string SecaoIndicesCsv(const TIndicesMapa& v) {
+  const bool ceratometria = v[ZV_INDICE_K_CURVO] > 0 && v[ZV_INDICE_K_PLANO] > 0;
+  const std::optional<Rastreamento> r = LeRastreamento(v);
+  auto valor = [](bool medido, const char* padrao, double x) {
+    return medido && std::isfinite(x) ? FormatFloat(padrao, x) : std::string();
+  };
+  const std::pair<const char*, std::string> linhas[] = {
+      {"k_curvo", valor(ceratometria, "0.00", v[ZV_INDICE_K_CURVO])},
+      {"eixo_curvo", valor(ceratometria, "0", v[ZV_INDICE_EIXO_CURVO])},
+      {"k_plano", valor(ceratometria, "0.00", v[ZV_INDICE_K_PLANO])},
+      {"eixo_plano", valor(ceratometria, "0", v[ZV_INDICE_EIXO_PLANO])},
+      {"cilindro", valor(ceratometria, "0.00", v[ZV_INDICE_CILINDRO])},
+      {"kmax", valor(ceratometria, "0.00", v[ZV_INDICE_KMAX])},
+      {"is", valor(r.has_value(), "0.00", r ? r->is : 0)},
+      {"kisa", valor(r.has_value(), "0.0", r ? r->kisa : 0)},
+      {"rastreamento", r ? NomeVeredito(r->veredito) : "sem resultado"},
+  };
+  std::string csv;
+  for (const auto& [nome, texto] : linhas)
+    csv += std::string("indices,") + nome + "," + CampoCsv(texto) + "\r\n";
+  return csv;
 }
 
 }  // namespace
@@ -106,7 +135,7 @@ std::vector<std::string> LeExp(const std::string& caminho) {
   return linhas;
 }
 
-std::string MontaCsv(const std::vector<std::string>& lista) {
+std::string MontaCsv(const std::vector<std::string>& lista, const TIndicesMapa* indices) {
   static const char* const secoes[] = {"d",           "m",           "a",           "calibracao1",
                                        "calibracao2", "calibracao3", "calibracao4", "coef"};
   static const char* const cabecalho[] = {"nome_paciente", "codigo_paciente", "rg", "olho", "data",
@@ -135,6 +164,7 @@ std::string MontaCsv(const std::vector<std::string>& lista) {
     }
     csv += "\r\n";
   }
+  if (indices) csv += SecaoIndicesCsv(*indices);
   return csv;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "UBConstantes.h"
+
 namespace zv::browser {
 
 // The one-byte key of the ".exp" scrambling.  Scrambling twice gives the text back.  Below
@@ -41,7 +43,10 @@ std::vector<std::string> LeExp(const std::string& caminho);
 // section "cabecalho" holds the seven header lines, "d", "m", "a", "calibracao1".."4" and
 // "coef" the files, one row per line with its values split at blanks.  A cell a spreadsheet
 // would take for a formula (first character "=", "+", "-", "@", tab or CR) is written with a
-// leading apostrophe; plain numbers such as "-1.25" stay numbers.
-std::string MontaCsv(const std::vector<std::string>& lista);
+// leading apostrophe; plain numbers such as "-1.25" stay numbers.  With `indices` (the
+// record of the axial map module's Visualizar) a last section "indices" names one value a
+// row: k_curvo, eixo_curvo, k_plano, eixo_plano, cilindro, kmax, is, kisa, rastreamento
+// (Normal, Suspeito, Ceratocone or "sem resultado"); a value the exam did not measure is empty.
+std::string MontaCsv(const std::vector<std::string>& lista, const TIndicesMapa* indices = nullptr);
 
 }  // namespace zv::browser

@@ -13,6 +13,7 @@
 #include "LancamentoMapas.h"
 #include "ModuleLibrary.h"
 #include "NumberFormat.h"
+#include "RastreamentoCeratocone.h"
 #include "Streams.h"
 #include "TamanhosColunas.h"
 #include "TextFile.h"
@@ -411,8 +412,7 @@ void TfrmExames::AtualizaPainel() {
       view_.SetText(c, "");
     view_.SetItemIndex("rgTipoCone", -1);
     view_.SetVisible("pnlOrto", false);
-    view_.SetImage("imgVisualizar", QImage());
-    miniMapaDe_ = 0;
+    LimpaMiniMapa();
     return;
   }
   const ExameLinha& e = *exame_;
@@ -440,13 +440,51 @@ void TfrmExames::AtualizaPainel() {
   if (view_.Checked("cBoxMiniMapa") && view_.Visible("pnlInfoExame")) {
     DesenhaMiniMapa();
   } else {
-    view_.SetImage("imgVisualizar", QImage());
-    miniMapaDe_ = 0;
+    LimpaMiniMapa();
   }
 }
 
 std::string TfrmExames::DirPaciente() const {
   return Texto(amb_.records.Paths.DirExames) + "/" + std::to_string(codPaciente_);
+}
+
+// The picture and the screening line belong to the exam drawn last; both go together.
+void TfrmExames::LimpaMiniMapa() {
+  view_.SetImage("imgVisualizar", QImage());
+  view_.SetText("lblRastreamento", "");
+  miniMapaDe_ = 0;
+}
+
+TfrmExames::VisualizacaoExame TfrmExames::VisualizaExame() {
+  VisualizacaoExame v;
+  try {
+    if (!amb_.mapOperation.LoadExam(DirPaciente() + "/" + std::to_string(exame_->codigo))) {
+      v.erro = kErroMapa + "1";
+      return v;
+    }
+  } catch (const ConvertError& erro) {
+    v.erro = kErroMapa + "1\n" + erro.what();
+    return v;
+  }
+  auto tabelas = std::make_unique<TabelasExame>();
+  tabelas->CopiaDe(amb_.mapOperation);
+  const std::string modulo = Texto(amb_.records.Paths.DirMapas) + "/" + ModuleFileName("Pelmo");
+  UBMapaDLL::CarregaModulo(modulo);
+  LiberaAoSair libera(&UBMapaDLL::LiberaModulo);
+  if (!UBMapaDLL::Visualizar) {
+    v.erro = kErroMapa + "ERROMAP02";
+    return v;
+  }
+  MemoryStream bitmap;
+  InfosDaChamada infos(amb_.records, exame_->numAnel, exame_->tipoCone);
+  UBMapaDLL::Visualizar(amb_.handle, bitmap.Handle(), nullptr, 0, tabelas->cx, tabelas->cy,
+                        &tabelas->pixels, &tabelas->aneis, &tabelas->dioptrias, &tabelas->pupila,
+                        &v.indices, 0, amb_.records.Infos);
+  const std::string& bytes = bitmap.Bytes();
+  v.figura = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()),
+                              static_cast<int>(bytes.size()), "BMP");
+  v.feita = true;
+  return v;
 }
 
 void TfrmExames::DesenhaMiniMapa() {
@@ -455,28 +493,13 @@ void TfrmExames::DesenhaMiniMapa() {
     return;
   }
   if (exame_->codigo == miniMapaDe_) return;
-  if (!amb_.mapOperation.LoadExam(DirPaciente() + "/" + std::to_string(exame_->codigo))) {
-    amb_.dialogs->Message(kErroMapa + "1", "Erro", MsgIcon::Error);
+  const VisualizacaoExame v = VisualizaExame();
+  if (!v.feita) {
+    amb_.dialogs->Message(v.erro, "Erro", MsgIcon::Error);
     return;
   }
-  auto tabelas = std::make_unique<TabelasExame>();
-  tabelas->CopiaDe(amb_.mapOperation);
-  const std::string modulo = Texto(amb_.records.Paths.DirMapas) + "/" + ModuleFileName("Pelmo");
-  UBMapaDLL::CarregaModulo(modulo);
-  LiberaAoSair libera(&UBMapaDLL::LiberaModulo);
-  if (!UBMapaDLL::Visualizar) {
-    amb_.dialogs->Message(kErroMapa + "ERROMAP02", "Erro", MsgIcon::Error);
-    return;
-  }
-  MemoryStream bitmap;
-  TIndicesMapa indices{};
-  InfosDaChamada infos(amb_.records, exame_->numAnel, exame_->tipoCone);
-  UBMapaDLL::Visualizar(amb_.handle, bitmap.Handle(), nullptr, 0, tabelas->cx, tabelas->cy,
-                        &tabelas->pixels, &tabelas->aneis, &tabelas->dioptrias, &tabelas->pupila,
-                        &indices, 0, amb_.records.Infos);
-  const std::string& bytes = bitmap.Bytes();
-  view_.SetImage("imgVisualizar", QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()),
-                                                   static_cast<int>(bytes.size()), "BMP"));
+  view_.SetImage("imgVisualizar", v.figura);
+  view_.SetText("lblRastreamento", LinhaRastreamento(LeRastreamento(v.indices)));
   miniMapaDe_ = exame_->codigo;
 }
 
@@ -495,8 +518,7 @@ void TfrmExames::cBoxMiniMapaClick() {
     amb_.settings.WriteSetting("Bool", "OPCOES", "AUTOMINIMAPA", "", marcado);
   if (marcado && exame_) DesenhaMiniMapa();
   if (!marcado) {
-    view_.SetImage("imgVisualizar", QImage());
-    miniMapaDe_ = 0;
+    LimpaMiniMapa();
   }
 }
 
@@ -906,9 +928,14 @@ void TfrmExames::Exporta(bool aberto) {
   const auto nome = amb_.dialogs->SaveFileName(
       "Exportação de Exame", aberto ? "CSV (*.csv)" : "Exame exportado (*.exp)", "");
   if (!nome) return;
+  // The open export carries the indices the axial map module computes for the exam; the
+  // exam's own files go out without them when the module cannot run.
+  std::optional<VisualizacaoExame> mapa;
+  if (aberto) mapa = VisualizaExame();
   try {
     if (aberto)
-      WriteFileAtomic(NomeComExtensao(*nome, ".csv"), MontaCsv(lista));
+      WriteFileAtomic(NomeComExtensao(*nome, ".csv"),
+                      MontaCsv(lista, mapa->feita ? &mapa->indices : nullptr));
     else
       GravaExp(NomeComExtensao(*nome, ".exp"), lista);
   } catch (const std::exception& erro) {
@@ -916,13 +943,14 @@ void TfrmExames::Exporta(bool aberto) {
                           MsgIcon::Error);
     return;
   }
-  if (esferasAusentes.empty())
-    amb_.dialogs->Message("Arquivo exportado com sucesso.", "Exportação", MsgIcon::Information);
-  else
-    amb_.dialogs->Message(
-        "Arquivo exportado com sucesso.\nAs medidas das esferas da calibração não foram "
-        "encontradas; o arquivo leva os coeficientes da calibração (Coef.txt) sem elas.",
-        "Exportação", MsgIcon::Information);
+  std::string mensagem = "Arquivo exportado com sucesso.";
+  if (!esferasAusentes.empty())
+    mensagem +=
+        "\nAs medidas das esferas da calibração não foram encontradas; o arquivo leva os "
+        "coeficientes da calibração (Coef.txt) sem elas.";
+  if (mapa && !mapa->feita)
+    mensagem += "\nOs índices ceratométricos não foram incluídos (" + mapa->erro + ").";
+  amb_.dialogs->Message(mensagem, "Exportação", MsgIcon::Information);
 }
 
 // The selected exam as a DICOM Corneal Topography Map file, written by the exporter program.

@@ -3,6 +3,7 @@
 // modules on one exam or several.  The model reaches the window through FormView by component
 // name; the Qt view is UfrmExamesView.
 #pragma once
+#include <QImage>
 #include <functional>
 #include <optional>
 #include <string>
@@ -143,7 +144,18 @@ class TfrmExames : public NavegadorExames {
   // The listed exam with that caption, read again from the database; the selection stays.
   std::optional<ExameLinha> ExameDaLegenda(const std::string& legenda);
   void AtualizaPainel();
+  // Visualizar of the axial map module on the selected exam: its small picture and its
+  // indices, keratoconus screening included; `erro` is the operator's message when it could
+  // not run.
+  struct VisualizacaoExame {
+    bool feita = false;
+    std::string erro;
+    QImage figura;
+    TIndicesMapa indices{};
+  };
+  VisualizacaoExame VisualizaExame();
   void DesenhaMiniMapa();
+  void LimpaMiniMapa();
   void LimpaExame();
   // Another exam chosen while the diagnosis or the note is being edited and not saved: true
   // when the edit may be dropped (nothing typed, or the operator said Yes); on No the list

@@ -272,6 +272,10 @@ void TfrmExamesView::Monta(const std::vector<TBBotaoModulo>& botoes) {
   cone->setMaximumHeight(30);
   lc->addWidget(cone);
   lpainel->addWidget(caixaCone);
+  // The keratoconus screening of the exam, from the same module call as the mini map.
+  auto* rastreamento = Nomeado(new QLabel(painel), "lblRastreamento");
+  rastreamento->setWordWrap(true);
+  lpainel->addWidget(rastreamento);
   // The orthokeratology values and the automatic check box stand beside the mini map, so the
   // panel fits a 768-pixel-high screen.
   auto* linhaMini = new QHBoxLayout;

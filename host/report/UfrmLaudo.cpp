@@ -7,6 +7,7 @@
 #include "GravacaoLaudo.h"
 #include "ModuleLibrary.h"
 #include "NumberFormat.h"
+#include "RastreamentoCeratocone.h"
 #include "Streams.h"
 #include "TextFile.h"
 #include "TextoLaudo.h"
@@ -45,6 +46,8 @@ bool ComecaCom(const std::string& s, std::string_view prefixo) {
 constexpr const char* kConclusao =
     "Videoceratografia compatível com astigmatismo #1# #2# e #3# #4#, #5#, #6# em OD e "
     "compatível com astigmatismo #7# #8# e #9# #10#, #11#, #12# em OS. #13# #14##15# #16#.";
+// The positions of the conclusion that describe each eye's cornea ("#6# em OD").
+constexpr int kCorneaOD = 6, kCorneaOS = 12;
 
 }  // namespace
 
@@ -75,6 +78,8 @@ bool TfrmLaudo::GerarNovoLaudo(const std::string& rotuloOD, const std::string& r
   rotuloOS_ = rotuloOS;
   tangencial_ = tangencial;
   exameOD_ = exameOS_ = -1;
+  rastreamentoOD_.reset();
+  rastreamentoOS_.reset();
   arvore_.clear();
   tela_.MostraArvore(arvore_);
 
@@ -175,6 +180,7 @@ bool TfrmLaudo::CalculaIndices(const std::string& rotulo, bool tangencial, bool&
   UBMapaDLL::LiberaModulo();
   const bool direito = ComecaCom(rotulo, "OD");
   std::memcpy(direito ? indicesOD_ : indicesOS_, indices, sizeof indices);
+  (direito ? rastreamentoOD_ : rastreamentoOS_) = LeRastreamento(indices);
   (direito ? exameOD_ : exameOS_) = exame;
   calculado = true;
   return true;
@@ -212,6 +218,17 @@ void TfrmLaudo::CarregarArvore(const std::string& local, int posicoes) {
     arvore_.push_back(std::move(posicao));
   }
   q.Close();
+  // The keratoconus screening the module computed for each eye in this report, offered where
+  // the conclusion describes that eye's cornea.
+  if (local == "CO") {
+    const std::pair<int, const std::optional<Rastreamento>&> olhos[] = {
+        {kCorneaOD, rastreamentoOD_}, {kCorneaOS, rastreamentoOS_}};
+    for (const auto& [k, rastreamento] : olhos) {
+      if (!rastreamento || k > posicoes) continue;
+      const std::string frase = FraseRastreamento(*rastreamento);
+      arvore_[k - 1].frases.push_back({frase, frase, kFraseCalculada});
+    }
+  }
   tela_.MostraArvore(arvore_);
 }
 

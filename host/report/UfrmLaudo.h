@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QImage>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "FormView.h"
 #include "GravacaoLaudo.h"
 #include "NavegadorExames.h"
+#include "RastreamentoCeratocone.h"
 #include "UfrmDataModule.h"
 
 namespace zv {
@@ -22,8 +24,10 @@ namespace zv {
 struct FraseArvore {
   std::string legenda;  // the phrase, or "\"Em Branco\"" for the empty one
   std::string texto;
-  int codigo;
+  int codigo;  // the LAUDOSTEXTO row, or kFraseCalculada
 };
+// The code of a phrase the editor composed from the exam's values (no LAUDOSTEXTO row).
+inline constexpr int kFraseCalculada = -1;
 struct PosicaoArvore {
   std::string legenda;
   std::vector<FraseArvore> frases;
@@ -127,6 +131,8 @@ class TfrmLaudo {
   std::string rotuloOD_, rotuloOS_;
   bool tangencial_ = false;
   TIndicesMapa indicesOD_{}, indicesOS_{};
+  // The keratoconus screening of each eye's exam in this report, when the module gave one.
+  std::optional<Rastreamento> rastreamentoOD_, rastreamentoOS_;
   int exameOD_ = -1, exameOS_ = -1;
   int codigoLaudo_ = -1;
   std::string dataLaudo_, horaLaudo_;  // of the saved or opened row

@@ -228,6 +228,19 @@ IndicesCeratocone CalculaIndicesCeratocone(const GradePotencia& axial, const Cer
   return r;
 }
 
+static_assert(static_cast<int>(Veredito::SemDados) == ZV_VEREDITO_SEM_DADOS &&
+              static_cast<int>(Veredito::Normal) == ZV_VEREDITO_NORMAL &&
+              static_cast<int>(Veredito::Suspeito) == ZV_VEREDITO_SUSPEITO &&
+              static_cast<int>(Veredito::Ceratocone) == ZV_VEREDITO_CERATOCONE);
+
+void PreencheRastreamento(const IndicesCeratocone& indices, TIndicesMapa& saida) {
+  // Nothing screened reads as a module that does not screen: three zeros.
+  const bool triado = indices.veredito != Veredito::SemDados;
+  saida[ZV_INDICE_IS] = triado ? indices.is : 0.0;
+  saida[ZV_INDICE_KISA] = triado ? indices.kisa : 0.0;
+  saida[ZV_INDICE_VEREDITO] = static_cast<double>(indices.veredito);
+}
+
 const char* TextoVeredito(Veredito v) {
   switch (v) {
     case Veredito::Normal:

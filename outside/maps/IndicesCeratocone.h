@@ -56,4 +56,8 @@ Veredito VereditoDe(double kisa, double is, double kCentral);
 
 const char* TextoVeredito(Veredito v);
 
+// The screening slots of the record Visualizar fills (see TIndicesMapa): the verdict's code
+// with I-S and KISA%, three zeros without a verdict; the other slots are left as they are.
+void PreencheRastreamento(const IndicesCeratocone& indices, TIndicesMapa& saida);
+
 }  // namespace mapas

@@ -1,6 +1,7 @@
 // The exported entry points of a single-map module, built once per map kind (ZV_MAPA_KIND, see
 // ModuloMapa.h).  ProcessaMapa and ProcessaMapaOrto show the map window modally over the
-// host's window; Visualizar draws the browser's small picture and fills the report's indices.
+// host's window; Visualizar draws the browser's small picture and fills the indices the host
+// shows in the browser, exports and quotes in the report, keratoconus screening included.
 // No C++ exception reaches the host.
 #include <QWidget>
 #include <type_traits>
@@ -28,11 +29,20 @@ int NumeroDeAneis(const TInfosZV& infos) {
   return infos.NumAneis == 16 ? 16 : 32;
 }
 
-GradePotencia Grade(const TMatrizAngAnel* pixels, const TMatrizAng* aneis,
+GradePotencia Grade(TipoMapa tipo, const TMatrizAngAnel* pixels, const TMatrizAng* aneis,
                     const TMatrizAngAnel* dioptrias, const TInfosZV& infos) {
   if (!pixels || !aneis || !dioptrias) return GradePotencia{};
-  return CalculaGrade(kPerfil.tipo, *pixels, *aneis, *dioptrias, NumeroDeAneis(infos),
+  return CalculaGrade(tipo, *pixels, *aneis, *dioptrias, NumeroDeAneis(infos),
                       MilimetrosPorPixel(infos.FatorCorrecao));
+}
+
+// The screening indices are defined on axial power, also under the tangential maps.
+IndicesCeratocone IndicesDoExame(const GradePotencia& grade, const Ceratometria& k,
+                                 const TMatrizAngAnel* pixels, const TMatrizAng* aneis,
+                                 const TMatrizAngAnel* dioptrias, const TInfosZV& infos) {
+  if (kPerfil.tipo == TipoMapa::Axial) return CalculaIndicesCeratocone(grade, k);
+  const GradePotencia axial = Grade(TipoMapa::Axial, pixels, aneis, dioptrias, infos);
+  return CalculaIndicesCeratocone(axial, CalculaCeratometria(axial));
 }
 
 // A picture the host may or may not have given; anything unreadable is simply not shown.
@@ -54,22 +64,14 @@ int32_t MostraMapa(QWidget* pai, TZVStream* central, TZVStream* lateral, double 
   dados.titulo = kPerfil.descricao;
   dados.tipo = kPerfil.tipo;
   dados.escalaNormalizada = kPerfil.escalaNormalizada;
-  dados.grade = Grade(pixels, aneis, dioptrias, infos);
+  dados.grade = Grade(kPerfil.tipo, pixels, aneis, dioptrias, infos);
   if (dados.grade.Vazia()) {
     zv::ReportModuleFailure(pai, "Mapa",
                             "O exame não possui anéis válidos: não há mapa para mostrar.");
     return 0;
   }
   dados.ceratometria = CalculaCeratometria(dados.grade);
-  // The screening indices are defined on axial power, also under the tangential map.
-  if (kPerfil.tipo == TipoMapa::Axial) {
-    dados.indices = CalculaIndicesCeratocone(dados.grade, dados.ceratometria);
-  } else {
-    const GradePotencia axial =
-        CalculaGrade(TipoMapa::Axial, *pixels, *aneis, *dioptrias, NumeroDeAneis(infos),
-                     MilimetrosPorPixel(infos.FatorCorrecao));
-    dados.indices = CalculaIndicesCeratocone(axial, CalculaCeratometria(axial));
-  }
+  dados.indices = IndicesDoExame(dados.grade, dados.ceratometria, pixels, aneis, dioptrias, infos);
   dados.indices.irregularidadeAneis = IrregularidadeDosAneis(*pixels, *aneis, NumeroDeAneis(infos));
   if (cabecalho) {
     zv::StreamRewind(cabecalho);
@@ -122,9 +124,12 @@ MAPA_EXPORT int32_t Visualizar(void* Handle, TZVStream* Bitmap, void*, int32_t, 
   auto* pai = static_cast<QWidget*>(Handle);
   if (Indices) std::fill(std::begin(*Indices), std::end(*Indices), 0.0);
   return zv::RunModuleEntry(pai, {"Mapa", kSemJanelas, "Não foi possível desenhar o mapa"}, [&] {
-    const GradePotencia grade = Grade(Pixels, Aneis, Dioptrias, Infos);
+    const GradePotencia grade = Grade(kPerfil.tipo, Pixels, Aneis, Dioptrias, Infos);
     const Ceratometria k = CalculaCeratometria(grade);
-    if (Indices) PreencheIndices(k, grade, *Indices);
+    if (Indices) {
+      PreencheIndices(k, grade, *Indices);
+      PreencheRastreamento(IndicesDoExame(grade, k, Pixels, Aneis, Dioptrias, Infos), *Indices);
+    }
     const Escala escala = kPerfil.escalaNormalizada
                               ? EscalaNormalizada(grade.Minimo(), grade.Maximo(), 0.5)
                               : EscalaAbsoluta(1.5);

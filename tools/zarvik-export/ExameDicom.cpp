@@ -251,6 +251,14 @@ void Analise(DcmItem& d, const MedidasExame& m) {
       Reais32(*item, DCM_MaximumCornealCurvatureLocation, {x, y});
     }
   }
+  // The screening indices the analysis module has attributes for (the others, SRAX, KISA%,
+  // central K, the ring irregularity and the verdict, have none and go only to the JSON file).
+  const mapas::IndicesCeratocone& c = m.ceratocone;
+  const std::pair<const DcmTagKey&, double> indices[] = {{DCM_CornealISValue, c.is},
+                                                         {DCM_SurfaceRegularityIndex, c.sri},
+                                                         {DCM_SurfaceAsymmetryIndex, c.sai}};
+  for (const auto& [tag, valor] : indices)
+    if (std::isfinite(valor)) Reais32(d, tag, {valor});
   // Every measured ring point: its place (x, y in mm around the ring centre, z the depth
   // behind the apex plane in mm), the axial power of the ring and the tangential power there.
   for (int linha = 0; linha < mapas::kMeridianos; ++linha) {

@@ -45,6 +45,10 @@ std::unique_ptr<MedidasExame> CarregaMedidas(const std::string& prefixo, int num
   m->sagitta = mapas::CalculaSagitta(m->axial);
   m->ceratometria = mapas::CalculaCeratometria(m->axial);
   mapas::PreencheIndices(m->ceratometria, m->axial, m->indices);
+  m->ceratocone = mapas::CalculaIndicesCeratocone(m->axial, m->ceratometria);
+  m->ceratocone.irregularidadeAneis =
+      mapas::IrregularidadeDosAneis(m->pixels, m->aneis, m->numAneis);
+  mapas::PreencheRastreamento(m->ceratocone, m->indices);
   m->zernike = aberrometria::AnalisaSagitta(m->sagitta, kRaioPupilaZernikeMm);
   return m;
 }

@@ -1,6 +1,7 @@
 // One stored exam as the exports see it: who and when (from the database), and what was
 // measured (the exam's three files), with the curvature maps, the simulated keratometry, the
-// height and its Zernike analysis computed from those files as the map modules compute them.
+// height, its Zernike analysis and the keratoconus screening computed from those files as the
+// map modules compute them.
 #pragma once
 #include <memory>
 #include <optional>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "DateFormat.h"
+#include "IndicesCeratocone.h"
 #include "MapaCurvatura.h"
 #include "UBConstantes.h"
 #include "Zernike.h"
@@ -43,7 +45,8 @@ struct MedidasExame {
   double mmPorPixel = 0;
   mapas::GradePotencia axial, tangencial, sagitta;
   mapas::Ceratometria ceratometria;
-  TIndicesMapa indices{};
+  TIndicesMapa indices{};                 // as the axial map module's Visualizar fills it
+  mapas::IndicesCeratocone ceratocone{};  // keratoconus screening, ring irregularity included
   aberrometria::AnaliseZernike zernike;
   // The largest axial power of the map, when the keratometry is valid.
   std::optional<double> Kmax() const;

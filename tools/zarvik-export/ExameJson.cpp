@@ -209,6 +209,37 @@ void Ceratometria(Json& j, const MedidasExame& m) {
   j.Fecha('}');
 }
 
+void Limiar(Json& j, const char* nome, mapas::Limiar l) {
+  j.Chave(nome).Abre('[').Numero(l.suspeito, 1).Numero(l.ceratocone, 1).Fecha(']');
+}
+
+// Kmax and the keratoconus screening on the axial map; null where the exam did not measure
+// what an index needs.
+void Indices(Json& j, const MedidasExame& m) {
+  const mapas::IndicesCeratocone& c = m.ceratocone;
+  j.Chave("indices").Abre('{');
+  j.Chave("kmax_d").NumeroOuNulo(m.Kmax(), 2);
+  j.Chave("k_central_d").Numero(c.kCentral, 2);
+  j.Chave("is_d").Numero(c.is, 2);
+  j.Chave("srax_graus").Numero(c.srax, 0);
+  j.Chave("kisa_pct").Numero(c.kisa, 1);
+  j.Chave("sai_d").Numero(c.sai, 2);
+  j.Chave("sri_d").Numero(c.sri, 2);
+  j.Chave("irregularidade_aneis_pct").Numero(c.irregularidadeAneis, 3);
+  j.Chave("rastreamento_ceratocone");
+  if (c.veredito == mapas::Veredito::SemDados)
+    j.Nulo();
+  else
+    j.Cadeia(mapas::TextoVeredito(c.veredito));
+  // The cut-offs of the verdict: below the first normal, above the second keratoconus.
+  j.Chave("limiares_rastreamento").Abre('{');
+  Limiar(j, "kisa_pct", mapas::kLimiarKisa);
+  Limiar(j, "is_d", mapas::kLimiarIS);
+  Limiar(j, "k_central_d", mapas::kLimiarKCentral);
+  j.Fecha('}');
+  j.Fecha('}');
+}
+
 void Zernike(Json& j, const MedidasExame& m) {
   const auto& z = m.zernike;
   j.Chave("zernike");
@@ -292,9 +323,7 @@ std::string MontaJson(const IdentificacaoExame& id, const MedidasExame& m) {
   j.Fecha('}');
 
   Ceratometria(j, m);
-  j.Chave("indices").Abre('{');
-  j.Chave("kmax_d").NumeroOuNulo(m.Kmax(), 2);
-  j.Fecha('}');
+  Indices(j, m);
   Zernike(j, m);
   j.Fecha('}');
   j.Texto() += '\n';

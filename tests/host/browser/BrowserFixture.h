@@ -67,6 +67,7 @@ class BrowserFixture : public ::testing::Test {
     unsetenv("ZV_WIZARD_PICK");
     unsetenv("ZV_WIZARD_KEEP_PREFIX");
     unsetenv("ZV_WIZARD_CANCEL");
+    unsetenv("ZV_VISUALIZAR_INDICES");
 
     medicos.InsereMedico({.nome = "Dra. Helena Prado"});
     medicos.InsereMedico({.nome = "Dr. Otávio Lins"});
@@ -113,8 +114,8 @@ class BrowserFixture : public ::testing::Test {
 
   std::unique_ptr<TfrmExames> Abre() {
     auto b = std::make_unique<TfrmExames>(
-        view,
-        AmbienteNavegador{&m.dialogs, *m.dm, settings, records, mapOperation, {}, nullptr, nullptr});
+        view, AmbienteNavegador{
+                  &m.dialogs, *m.dm, settings, records, mapOperation, {}, nullptr, nullptr});
     b->FormShow();
     return b;
   }

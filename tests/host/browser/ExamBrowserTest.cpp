@@ -17,6 +17,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 const DateTime kHoje{2024, 5, 10};
@@ -497,6 +498,38 @@ TEST_F(BrowserFixture, MiniMapIsDrawnThroughPelmoOncePerExam) {
   EXPECT_TRUE(view["imgVisualizar"].image.isNull());
 }
 
+// The screening line of the exam panel comes from the mini map's Visualizar call and goes
+// with its picture: each verdict, a module that screens nothing, and no line without the
+// mini map.
+TEST_F(BrowserFixture, ExamPanelShowsTheScreeningOfTheMiniMapsCall) {
+  const int pac = NovoPaciente("Zeca Moura");
+  NovoExame(pac, helena, "OD", "T", kHoje, Hora(9, 0));
+  NovoExame(pac, helena, "OS", "T", kHoje, Hora(9, 5));
+  const std::pair<const char*, const char*> casos[] = {
+      {"44.1,43.2,0.31,12.2,0.9,1,80,170,45.3",
+       "Rastreamento de ceratocone: Normal (I-S 0.31 D · KISA% 12)"},
+      {"47.1,44.2,1.62,74,2.9,2,80,170,49.3",
+       "Rastreamento de ceratocone: Suspeito (I-S 1.62 D · KISA% 74)"},
+      {"52.1,48.2,3.5,nan,3.9,3,80,170,58.3",
+       "Rastreamento de ceratocone: Ceratocone (I-S 3.50 D)"},
+      {"44.1,43.2,0,0,0.9,0,80,170,45.3", "Rastreamento de ceratocone: sem resultado"},
+  };
+  auto b = Abre();
+  view["pnlInfoExame"].visible = true;
+  view["cBoxMiniMapa"].checked = true;
+  for (const auto& [indices, linha] : casos) {
+    setenv("ZV_VISUALIZAR_INDICES", indices, 1);
+    Exame(*b, "OS");
+    Exame(*b, "OD");
+    EXPECT_EQ(view["lblRastreamento"].text, linha);
+  }
+  view["cBoxMiniMapa"].checked = false;
+  b->cBoxMiniMapaClick();
+  EXPECT_EQ(view["lblRastreamento"].text, "");
+  Exame(*b, "OS");
+  EXPECT_EQ(view["lblRastreamento"].text, "");
+}
+
 // -------------------------------------------------------------------------- multi map
 
 TEST(CandidateLines, PerModuleAndExamType) {
@@ -867,6 +900,55 @@ TEST_F(BrowserFixture, ExportCutsLongLinesScramblesAndDecodesBack) {
   EXPECT_THAT(csv, HasSubstr("calibracao4,1,1.5,2.5\r\n"));
   EXPECT_THAT(csv, HasSubstr("coef,1,Ação\r\n"));
   EXPECT_THAT(csv, HasSubstr("coef,2," + longa + "\r\n")) << "the open export keeps it whole";
+}
+
+// The open export ends with the exam's indices as the axial map module computes them; a value
+// the exam did not measure is an empty cell.  Without the module the exam still goes out,
+// without the section, and the operator is told.
+TEST_F(BrowserFixture, OpenExportAddsTheIndicesOfTheAxialMapModule) {
+  const int pac = NovoPaciente("Zeca Moura");
+  NovoExame(pac, helena, "OD", "T", kHoje, Hora(9, 0));
+  WriteFileAtomic(root / "Calibração/Coef.txt", "1.5\r\n");
+  for (int n = 1; n <= 4; ++n)
+    WriteFileAtomic(root / ("Calibração/" + std::to_string(n) + ".txt"), "1.5 2.5\r\n");
+  setenv("ZV_VISUALIZAR_INDICES", "47.126,44.2,-1.624,nan,2.926,2,82,172,49.31", 1);
+  auto b = Abre();
+  view["cBoxMiniMapa"].checked = false;
+  Exame(*b, "OD");
+  m.dialogs.fileAnswers = {root / "aberto"};
+  b->tbExportadorAbertoClick();
+  EXPECT_EQ(m.dialogs.Texts().back(), "Arquivo exportado com sucesso.");
+  const std::string csv = ReadFileBytes(root / "aberto.csv");
+  const std::string secao =
+      "coef,1,1.5\r\n"
+      "indices,k_curvo,47.13\r\nindices,eixo_curvo,82\r\nindices,k_plano,44.20\r\n"
+      "indices,eixo_plano,172\r\nindices,cilindro,2.93\r\nindices,kmax,49.31\r\n"
+      "indices,is,-1.62\r\nindices,kisa,\r\nindices,rastreamento,Suspeito\r\n";
+  ASSERT_GE(csv.size(), secao.size());
+  EXPECT_EQ(csv.substr(csv.size() - secao.size()), secao);
+
+  setenv("ZV_VISUALIZAR_INDICES", "0,0,0,0,0,0,0,0,0", 1);
+  m.dialogs.fileAnswers = {root / "sem-k"};
+  b->tbExportadorAbertoClick();
+  EXPECT_THAT(ReadFileBytes(root / "sem-k.csv"),
+              HasSubstr("indices,k_curvo,\r\nindices,eixo_curvo,\r\n"));
+  EXPECT_THAT(ReadFileBytes(root / "sem-k.csv"),
+              HasSubstr("indices,kisa,\r\nindices,rastreamento,sem resultado\r\n"));
+
+  std::filesystem::remove(root / ("mapas/" + ModuleFileName("Pelmo")));
+  m.dialogs.fileAnswers = {root / "sem-modulo"};
+  b->tbExportadorAbertoClick();
+  EXPECT_EQ(m.dialogs.Texts().back(),
+            "Arquivo exportado com sucesso.\nOs índices ceratométricos não foram incluídos (Não "
+            "foi possível processar o mapa selecionado. ERROMAP02).");
+  const std::string semModulo = ReadFileBytes(root / "sem-modulo.csv");
+  EXPECT_THAT(semModulo, HasSubstr("coef,1,1.5\r\n"));
+  EXPECT_THAT(semModulo, Not(HasSubstr("indices,")));
+
+  m.dialogs.fileAnswers = {root / "fechado"};
+  b->tbExportadorClick();
+  for (const auto& linha : LeExp(root / "fechado.exp"))
+    EXPECT_EQ(linha.find("indices"), std::string::npos) << "the .exp file does not change";
 }
 
 // A fresh installation has the calibration's coefficients but may lack the sphere files they

@@ -97,12 +97,19 @@ EXPORT int32_t ProcessaMapaOrto(void* h, TZVStream* central, TZVStream* lateral,
   return 1;
 }
 
-/* A 2 x 1 24-bit BMP: one red and one blue pixel. */
+/* A 2 x 1 24-bit BMP: one red and one blue pixel.  The indices are the nine numbers of
+ * ZV_VISUALIZAR_INDICES ("44.1,43.2,..."; "nan" allowed) when it is set, untouched otherwise. */
 EXPORT int32_t Visualizar(void* h, TZVStream* bitmap, void* nulo, int32_t zero1, double cx,
                           double cy, const TMatrizAngAnel* pixels, const TMatrizAng* aneis,
                           const TMatrizAngAnel* dioptrias, const TPupila* pupila,
                           TIndicesMapa* indices, int32_t zero2, TInfosZV infos) {
-  (void)h, (void)nulo, (void)indices;
+  (void)h, (void)nulo;
+  const char* valores = getenv("ZV_VISUALIZAR_INDICES");
+  for (int i = 0; valores && indices && i < 9; ++i) {
+    char* fim;
+    (*indices)[i] = strtod(valores, &fim);
+    valores = *fim == ',' ? fim + 1 : fim;
+  }
   static const unsigned char bmp[54] = {
       'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,        /* file header */
       40,  0,   0,  0, 2, 0, 0, 0, 1, 0, 0,  0, 1, 0, 24, 0, /* size, 2 x 1, 24 bits */

@@ -10,6 +10,8 @@
 #include <functional>
 
 #include "LaudoFixture.h"
+#include "ModuleLibrary.h"
+#include "RastreamentoCeratocone.h"
 #include "Streams.h"
 #include "Text1252.h"
 #include "TextFile.h"
@@ -178,6 +180,89 @@ TEST_F(Laudo, PhraseTreeFillsAndColoursTheCurrentBox) {
   e->modelo->PreencherMarcador(2, "a # b");
   EXPECT_EQ(e->view["reOD"].text, antes);
   EXPECT_EQ(m.dialogs.shown.back().caption, "Atenção");
+}
+
+// Where the conclusion describes each eye's cornea ("#6# em OD", "#12# em OS") its tree offers,
+// after the catalogue's phrases, the keratoconus screening the module computed for that eye's
+// exam; a double click fills it like any phrase.  The eye boxes offer none, nor does the
+// position of an eye without exam.
+TEST_F(Laudo, ConclusionOffersEachEyesScreeningWhereItDescribesThatEyesCornea) {
+  auto e = NovoEditor();
+  ASSERT_TRUE(e->modelo->GerarNovoLaudo(legendaOD, legendaOS, false));
+  const auto od = IndicesDoModulo(exameOD, "Pelmo");
+  const auto os = IndicesDoModulo(exameOS, "Pelmo");
+  const auto rastreamentoOD = LeRastreamento(*reinterpret_cast<const TIndicesMapa*>(od.data()));
+  const auto rastreamentoOS = LeRastreamento(*reinterpret_cast<const TIndicesMapa*>(os.data()));
+  ASSERT_TRUE(rastreamentoOD && rastreamentoOS);
+  EXPECT_EQ(rastreamentoOD->veredito, VereditoRastreamento::Normal) << "a regular toric";
+  auto calculadas = [&](int posicao) {
+    std::vector<std::string> textos;
+    for (const FraseArvore& f : e->tela.arvore[posicao].frases)
+      if (f.codigo == kFraseCalculada) textos.push_back(f.texto);
+    return textos;
+  };
+  e->modelo->reCOMouseDown();
+  ASSERT_EQ(e->tela.arvore.size(), 16u);
+  for (int posicao = 0; posicao < 16; ++posicao) {
+    const std::vector<std::string> esperadas =
+        posicao == 5    ? std::vector{FraseRastreamento(*rastreamentoOD)}
+        : posicao == 11 ? std::vector{FraseRastreamento(*rastreamentoOS)}
+                        : std::vector<std::string>{};
+    EXPECT_EQ(calculadas(posicao), esperadas) << posicao + 1;
+  }
+  EXPECT_EQ(e->tela.arvore[5].frases.back().legenda, FraseRastreamento(*rastreamentoOD));
+  EXPECT_EQ(FraseRastreamento(*rastreamentoOD)
+                .rfind("com índices de rastreamento de "
+                       "ceratocone normais (I-S ",
+                       0),
+            0u);
+  e->modelo->trwLaudoChange(5, static_cast<int>(e->tela.arvore[5].frases.size()) - 1);
+  e->modelo->trwLaudoDblClick();
+  EXPECT_NE(e->view["reCO"].text.find(", #6-" + FraseRastreamento(*rastreamentoOD) + "# em OD e "),
+            std::string::npos)
+      << e->view["reCO"].text;
+
+  e->modelo->reODMouseDown();
+  for (int posicao = 0; posicao < 7; ++posicao) EXPECT_TRUE(calculadas(posicao).empty());
+
+  e = NovoEditor();
+  ASSERT_TRUE(e->modelo->GerarNovoLaudo(legendaOD, "Nenhum", false));
+  e->modelo->reCOMouseDown();
+  EXPECT_EQ(calculadas(5).size(), 1u);
+  EXPECT_TRUE(calculadas(11).empty());
+}
+
+// The phrase of each verdict, as the conclusion reads once prepared; a module that screened
+// nothing gets no phrase.  A stand-in module gives the verdicts.
+TEST_F(Laudo, ScreeningPhraseOfEachVerdictReadsInsideTheConclusion) {
+  WriteFileAtomic(dirs / ("Mapas/" + ModuleFileName("Pelmo")), ReadFileBytes(ZV_RECORDER_1));
+  const std::pair<const char*, const char*> casos[] = {
+      {"44.1,43.2,0.31,12.2,0.9,1,80,170,45.3",
+       "com índices de rastreamento de ceratocone normais (I-S 0.31 D; KISA% 12)"},
+      {"47.1,44.2,1.62,74,2.9,2,80,170,49.3",
+       "com índices de rastreamento de ceratocone suspeitos (I-S 1.62 D; KISA% 74)"},
+      {"52.1,48.2,3.5,nan,3.9,3,80,170,58.3",
+       "com índices de rastreamento compatíveis com ceratocone (I-S 3.50 D)"},
+      {"44.1,43.2,0,0,0.9,0,80,170,45.3", nullptr},
+  };
+  for (const auto& [indices, frase] : casos) {
+    SCOPED_TRACE(indices);
+    setenv("ZV_VISUALIZAR_INDICES", indices, 1);
+    auto e = NovoEditor();
+    ASSERT_TRUE(e->modelo->GerarNovoLaudo(legendaOD, "Nenhum", false));
+    e->modelo->reCOMouseDown();
+    const auto& frases = e->tela.arvore[5].frases;
+    const bool oferecida = !frases.empty() && frases.back().codigo == kFraseCalculada;
+    EXPECT_EQ(oferecida, frase != nullptr);
+    if (!oferecida || !frase) continue;
+    e->modelo->trwLaudoChange(5, static_cast<int>(frases.size()) - 1);
+    e->modelo->trwLaudoDblClick();
+    EXPECT_NE(PreparaTextoLaudo(e->view["reCO"].text)
+                  .find(std::string(", ") + frase + " em OD e compatível com astigmatismo"),
+              std::string::npos)
+        << e->view["reCO"].text;
+  }
+  unsetenv("ZV_VISUALIZAR_INDICES");
 }
 
 TEST_F(Laudo, SaveQuestionListsOnlyTheBoxesWithUnfilledPositions) {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QTest>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -131,7 +132,6 @@ TEST_F(Mapas, VisualizarReadsThePrincipalMeridiansOfTheToricsTable) {
   EXPECT_NEAR(indices[6], 30, 3);
   EXPECT_NEAR(indices[7], 120, 3);
   EXPECT_GE(indices[8], indices[0] - 0.005);  // Kmax comes with two decimals
-  for (int slot : {2, 3, 5}) EXPECT_EQ(indices[slot], 0);
   QImage imagem;
   ASSERT_TRUE(imagem.loadFromData(reinterpret_cast<const uchar*>(figura.Bytes().data()),
                                   static_cast<int>(figura.Bytes().size()), "BMP"));
@@ -185,6 +185,46 @@ TEST_F(Mapas, TheAxesOfRenderedToricsReadWithinADegree) {
     soma += desvio(indices[6], eixo);
   }
   EXPECT_LE(std::abs(soma / std::size(eixos)), 0.4);
+}
+
+// The screening slots of Visualizar on rendered eyes, for the axial and the tangential module
+// alike (the indices are defined on axial power): a sphere is symmetric (I-S 0 and KISA% 0 on
+// the model surface) and "Normal"; a 0.06 mm inferior cone 1 mm below the centre steepens the
+// inferior half by several dioptres and is "Ceratocone".
+TEST_F(Mapas, VisualizarGivesTheScreeningOfRenderedEyes) {
+  placido::Cornea esfera;
+  esfera.kind = placido::SurfaceKind::Sphere;
+  esfera.apicalRadiusMm = 7.8;
+  placido::Cornea cone;
+  cone.kind = placido::SurfaceKind::Keratoconus;
+  cone.apicalRadiusMm = 7.5;
+  cone.coneCentreXmm = 0, cone.coneCentreYmm = -1.0, cone.coneRadiusMm = 1.5;
+  cone.coneSteepeningMm = 0.06;
+  const auto exameEsfera = Processa(esfera, Coef());
+  const auto exameCone = Processa(cone, Coef());
+  const TPupila pupila{};
+  for (const char* modulo : {"Pelmo", "Rusk"}) {
+    Carrega(modulo);
+    auto indicesDe = [&](const Exame& e) {
+      zv::MemoryStream figura;
+      std::array<double, 9> v;
+      v.fill(-1.0);
+      auto* indices = reinterpret_cast<TIndicesMapa*>(v.data());
+      zv::UBMapaDLL::Visualizar(&hospedeiro, figura.Handle(), nullptr, 0, 320, 240, &e.pixels,
+                                &e.aneis, &e.dioptrias, &pupila, indices, 0, infos);
+      return v;
+    };
+    const auto normal = indicesDe(*exameEsfera);
+    EXPECT_EQ(normal[ZV_INDICE_VEREDITO], ZV_VEREDITO_NORMAL) << modulo;
+    EXPECT_NEAR(normal[ZV_INDICE_IS], 0, 0.2) << modulo;
+    EXPECT_GE(normal[ZV_INDICE_KISA], 0) << modulo;
+    EXPECT_LT(normal[ZV_INDICE_KISA], 10) << modulo;
+    const auto ceratocone = indicesDe(*exameCone);
+    EXPECT_EQ(ceratocone[ZV_INDICE_VEREDITO], ZV_VEREDITO_CERATOCONE) << modulo;
+    EXPECT_GT(ceratocone[ZV_INDICE_IS], 1.9) << modulo;  // inferior steeper than superior
+    EXPECT_GT(ceratocone[ZV_INDICE_KISA], 100) << modulo;
+    zv::UBMapaDLL::LiberaModulo();
+  }
 }
 
 // The power the window shows under the pointer at `raioMm` from the centre, at the clinical

@@ -174,7 +174,9 @@ TEST_F(Exportacao, JsonOfAnExamWithoutRingsSaysNullEverywhere) {
   const QJsonObject doc =
       QJsonDocument::fromJson(QByteArray::fromStdString(zv::ReadFileBytes(caminho))).object();
   EXPECT_TRUE(doc["ceratometria"].isNull());
-  EXPECT_TRUE(doc["indices"]["kmax_d"].isNull());
+  for (const char* chave : {"kmax_d", "k_central_d", "is_d", "srax_graus", "kisa_pct", "sai_d",
+                            "sri_d", "irregularidade_aneis_pct", "rastreamento_ceratocone"})
+    EXPECT_TRUE(doc["indices"][chave].isNull()) << chave;
   EXPECT_TRUE(doc["zernike"].isNull());
   EXPECT_TRUE(doc["aneis"]["raio_px"][0][0].isNull());
   EXPECT_TRUE(doc["grades"]["axial_d"][0][0].isNull());
@@ -398,6 +400,66 @@ TEST(RaizUid, OnlyDigitsAndSingleDotsWithoutLeadingZeros) {
   for (const char* ruim : {"2..25", ".2.25", "2.25.", "2.a.3", "2.025.1",
                            "1.2.3.4.5.6.7.8.9.10.11.12.13.14.15.16.17.18.19.20.21"})
     EXPECT_FALSE(RaizUidValida(ruim)) << ruim;
+}
+
+// The keratoconus screening in both exports of an inferior cone: the JSON file carries every
+// index with the verdict and its cut-offs, the DICOM object the three its analysis module has
+// attributes for (I-S, SRI, SAI).  I-S and KISA% are those the axial map module gives the host.
+TEST_F(Exportacao, BothExportsCarryTheKeratoconusScreeningOfAnInferiorCone) {
+  placido::Cornea cone;
+  cone.kind = placido::SurfaceKind::Keratoconus;
+  cone.apicalRadiusMm = 7.5;
+  cone.coneCentreXmm = 0, cone.coneCentreYmm = -1.0, cone.coneRadiusMm = 1.5;
+  cone.coneSteepeningMm = 0.06;
+  const auto exame = zv::test::Processa(cone, Coef());
+  Grava(kExame, *exame);
+  const std::string json = ExportaExame(Identificacao(kExame), inst, Formato::Json, destino.path());
+  EXPECT_EQ(Valida(json), 0);
+  const QJsonObject indices =
+      QJsonDocument::fromJson(QByteArray::fromStdString(zv::ReadFileBytes(json)))
+          .object()["indices"]
+          .toObject();
+
+  ASSERT_TRUE(zv::UBMapaDLL::CarregaModulo(zv::test::BinDir() + "/Pelmo.so"));
+  zv::MemoryStream figura;
+  TIndicesMapa v{};
+  const TPupila pupila{};
+  zv::UBMapaDLL::Visualizar(&hospedeiro, figura.Handle(), nullptr, 0, 320, 240, &exame->pixels,
+                            &exame->aneis, &exame->dioptrias, &pupila, &v, 0, infos);
+  zv::UBMapaDLL::LiberaModulo();
+  ASSERT_EQ(v[ZV_INDICE_VEREDITO], ZV_VEREDITO_CERATOCONE);
+  EXPECT_EQ(indices["rastreamento_ceratocone"].toString(), QString("Ceratocone"));
+  EXPECT_NEAR(indices["is_d"].toDouble(), v[ZV_INDICE_IS], 0.006);
+  EXPECT_NEAR(indices["kisa_pct"].toDouble(), v[ZV_INDICE_KISA], 0.06);
+  for (const char* chave :
+       {"k_central_d", "srax_graus", "sai_d", "sri_d", "irregularidade_aneis_pct"})
+    EXPECT_TRUE(indices[chave].isDouble()) << chave;
+  const QJsonObject limiares = indices["limiares_rastreamento"].toObject();
+  EXPECT_EQ(limiares["kisa_pct"].toArray(), QJsonArray({60, 100}));
+  EXPECT_EQ(limiares["is_d"].toArray(), QJsonArray({1.4, 1.9}));
+  EXPECT_EQ(limiares["k_central_d"].toArray(), QJsonArray({47.2, 48.7}));
+
+  // The validator does look at the verdict.
+  std::string texto = zv::ReadFileBytes(json);
+  const std::string veredito = "\"rastreamento_ceratocone\":\"Ceratocone\"";
+  ASSERT_NE(texto.find(veredito), std::string::npos);
+  texto.replace(texto.find(veredito), veredito.size(), "\"rastreamento_ceratocone\":\"Talvez\"");
+  zv::WriteFileAtomic(destino / "errado.json", texto);
+  EXPECT_NE(Valida(destino / "errado.json"), 0);
+
+  const std::string dicom =
+      ExportaExame(Identificacao(kExame), inst, Formato::Dicom, destino.path());
+  DcmFileFormat arquivo;
+  ASSERT_TRUE(arquivo.loadFile(dicom.c_str()).good());
+  DcmDataset& d = *arquivo.getDataset();
+  const std::pair<DcmTagKey, const char*> atributos[] = {{DCM_CornealISValue, "is_d"},
+                                                         {DCM_SurfaceRegularityIndex, "sri_d"},
+                                                         {DCM_SurfaceAsymmetryIndex, "sai_d"}};
+  for (const auto& [tag, chave] : atributos) {
+    Float32 valor = -1;
+    EXPECT_TRUE(d.findAndGetFloat32(tag, valor).good()) << chave;
+    EXPECT_NEAR(valor, indices[chave].toDouble(), 0.006) << chave;
+  }
 }
 
 }  // namespace

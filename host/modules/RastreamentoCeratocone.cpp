@@ -1,0 +1,61 @@
+#include "RastreamentoCeratocone.h"
+
+#include <cmath>
+
+#include "NumberFormat.h"
+
+namespace zv {
+
+std::optional<Rastreamento> LeRastreamento(const TIndicesMapa& indices) {
+  const double codigo = indices[ZV_INDICE_VEREDITO];
+  if (codigo != ZV_VEREDITO_NORMAL && codigo != ZV_VEREDITO_SUSPEITO &&
+      codigo != ZV_VEREDITO_CERATOCONE)
+    return std::nullopt;
+  return Rastreamento{static_cast<VereditoRastreamento>(static_cast<int>(codigo)),
+                      indices[ZV_INDICE_IS], indices[ZV_INDICE_KISA]};
+}
+
+const char* NomeVeredito(VereditoRastreamento v) {
+  switch (v) {
+    case VereditoRastreamento::Normal:
+      return "Normal";
+    case VereditoRastreamento::Suspeito:
+      return "Suspeito";
+    case VereditoRastreamento::Ceratocone:
+      break;
+  }
+  return "Ceratocone";
+}
+
+std::string ValoresRastreamento(const Rastreamento& r, const std::string& separador) {
+  std::string texto;
+  if (std::isfinite(r.is)) texto = "I-S " + FormatFloat("0.00", r.is) + " D";
+  if (std::isfinite(r.kisa))
+    texto += (texto.empty() ? "" : separador) + "KISA% " + FormatFloat("0", r.kisa);
+  return texto;
+}
+
+namespace {
+
+std::string EntreParenteses(const std::string& texto) {
+  return texto.empty() ? "" : " (" + texto + ")";
+}
+
+}  // namespace
+
+std::string LinhaRastreamento(const std::optional<Rastreamento>& r) {
+  const std::string titulo = "Rastreamento de ceratocone: ";
+  if (!r) return titulo + "sem resultado";
+  return titulo + NomeVeredito(r->veredito) + EntreParenteses(ValoresRastreamento(*r, " · "));
+}
+
+std::string FraseRastreamento(const Rastreamento& r) {
+  const char* inicio = "com índices de rastreamento de ceratocone normais";
+  if (r.veredito == VereditoRastreamento::Suspeito)
+    inicio = "com índices de rastreamento de ceratocone suspeitos";
+  else if (r.veredito == VereditoRastreamento::Ceratocone)
+    inicio = "com índices de rastreamento compatíveis com ceratocone";
+  return inicio + EntreParenteses(ValoresRastreamento(r, "; "));
+}
+
+}  // namespace zv
