@@ -8,11 +8,11 @@ namespace zv {
 
 std::optional<Rastreamento> LeRastreamento(const TIndicesMapa& indices) {
   const double codigo = indices[ZV_INDICE_VEREDITO];
-  if (codigo != ZV_VEREDITO_NORMAL && codigo != ZV_VEREDITO_SUSPEITO &&
-      codigo != ZV_VEREDITO_CERATOCONE)
-    return std::nullopt;
-  return Rastreamento{static_cast<VereditoRastreamento>(static_cast<int>(codigo)),
-                      indices[ZV_INDICE_IS], indices[ZV_INDICE_KISA]};
+  for (int v : {ZV_VEREDITO_NORMAL, ZV_VEREDITO_SUSPEITO, ZV_VEREDITO_CERATOCONE})
+    if (codigo == v)
+      return Rastreamento{static_cast<VereditoRastreamento>(v), indices[ZV_INDICE_IS],
+                          indices[ZV_INDICE_KISA]};
+  return std::nullopt;
 }
 
 const char* NomeVeredito(VereditoRastreamento v) {

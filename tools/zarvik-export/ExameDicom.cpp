@@ -254,9 +254,9 @@ void Analise(DcmItem& d, const MedidasExame& m) {
   // The screening indices the analysis module has attributes for (the others, SRAX, KISA%,
   // central K, the ring irregularity and the verdict, have none and go only to the JSON file).
   const mapas::IndicesCeratocone& c = m.ceratocone;
-  const std::pair<const DcmTagKey&, double> indices[] = {{DCM_CornealISValue, c.is},
-                                                         {DCM_SurfaceRegularityIndex, c.sri},
-                                                         {DCM_SurfaceAsymmetryIndex, c.sai}};
+  const std::pair<DcmTagKey, double> indices[] = {{DCM_CornealISValue, c.is},
+                                                  {DCM_SurfaceRegularityIndex, c.sri},
+                                                  {DCM_SurfaceAsymmetryIndex, c.sai}};
   for (const auto& [tag, valor] : indices)
     if (std::isfinite(valor)) Reais32(d, tag, {valor});
   // Every measured ring point: its place (x, y in mm around the ring centre, z the depth

@@ -9,19 +9,20 @@
 namespace zv {
 namespace {
 
-TIndicesMapa Registro(double veredito, double is, double kisa) {
+// The screening of a record of a toric's keratometry with these three slots.
+std::optional<Rastreamento> Le(double veredito, double is, double kisa) {
   TIndicesMapa v = {44.1, 43.2, 0, 0, 0.9, 0, 80, 170, 45.3};
   v[ZV_INDICE_VEREDITO] = veredito;
   v[ZV_INDICE_IS] = is;
   v[ZV_INDICE_KISA] = kisa;
-  return v;
+  return LeRastreamento(v);
 }
 
 TEST(Rastreamento, OnlyTheThreeVerdictsAreAScreening) {
   const double nan = std::nan("");
   for (double codigo : {0.0, -1.0, 4.0, 1.5, nan})
-    EXPECT_FALSE(LeRastreamento(Registro(codigo, 0.3, 12))) << codigo;
-  const auto r = LeRastreamento(Registro(ZV_VEREDITO_SUSPEITO, 1.62, 74.4));
+    EXPECT_FALSE(Le(codigo, 0.3, 12)) << codigo;
+  const auto r = Le(ZV_VEREDITO_SUSPEITO, 1.62, 74.4);
   ASSERT_TRUE(r);
   EXPECT_EQ(r->veredito, VereditoRastreamento::Suspeito);
   EXPECT_EQ(r->is, 1.62);
@@ -50,7 +51,7 @@ TEST(Rastreamento, BrowserLineAndReportPhrasePerVerdict) {
        "com índices de rastreamento de ceratocone suspeitos"},
   };
   for (const Caso& c : casos) {
-    const auto r = LeRastreamento(Registro(c.veredito, c.is, c.kisa));
+    const auto r = Le(c.veredito, c.is, c.kisa);
     ASSERT_TRUE(r) << c.linha;
     EXPECT_EQ(LinhaRastreamento(r), c.linha);
     EXPECT_EQ(FraseRastreamento(*r), c.frase);

@@ -183,53 +183,58 @@ TEST_F(Laudo, PhraseTreeFillsAndColoursTheCurrentBox) {
 }
 
 // Where the conclusion describes each eye's cornea ("#6# em OD", "#12# em OS") its tree offers,
-// after the catalogue's phrases, the keratoconus screening the module computed for that eye's
-// exam; a double click fills it like any phrase.  The eye boxes offer none, nor does the
-// position of an eye without exam.
+// after the catalogue's phrases, the keratoconus screening the module gave that eye's exam; a
+// double click fills it like any phrase.  The eye boxes offer none, nor does the position of an
+// eye without exam, nor an exam the module could not screen.
 TEST_F(Laudo, ConclusionOffersEachEyesScreeningWhereItDescribesThatEyesCornea) {
-  auto e = NovoEditor();
-  ASSERT_TRUE(e->modelo->GerarNovoLaudo(legendaOD, legendaOS, false));
-  const auto od = IndicesDoModulo(exameOD, "Pelmo");
-  const auto os = IndicesDoModulo(exameOS, "Pelmo");
-  const auto rastreamentoOD = LeRastreamento(*reinterpret_cast<const TIndicesMapa*>(od.data()));
-  const auto rastreamentoOS = LeRastreamento(*reinterpret_cast<const TIndicesMapa*>(os.data()));
-  ASSERT_TRUE(rastreamentoOD && rastreamentoOS);
-  EXPECT_EQ(rastreamentoOD->veredito, VereditoRastreamento::Normal) << "a regular toric";
-  auto calculadas = [&](int posicao) {
+  auto calculadas = [](const EditorDeTeste& e, int posicao) {
     std::vector<std::string> textos;
-    for (const FraseArvore& f : e->tela.arvore[posicao].frases)
+    for (const FraseArvore& f : e.tela.arvore[static_cast<size_t>(posicao)].frases)
       if (f.codigo == kFraseCalculada) textos.push_back(f.texto);
     return textos;
   };
+  {  // The fixture's tables reach 1.7 mm: I-S, taken at 3 mm, is not measured, no verdict.
+    auto e = NovoEditor();
+    ASSERT_TRUE(e->modelo->GerarNovoLaudo(legendaOD, legendaOS, false));
+    ASSERT_FALSE(LeRastreamento(
+        *reinterpret_cast<const TIndicesMapa*>(IndicesDoModulo(exameOD, "Pelmo").data())));
+    e->modelo->reCOMouseDown();
+    for (int posicao = 0; posicao < 16; ++posicao)
+      EXPECT_TRUE(calculadas(*e, posicao).empty()) << posicao + 1;
+  }
+  WriteFileAtomic(dirs / ("Mapas/" + ModuleFileName("Pelmo")), ReadFileBytes(ZV_RECORDER_1));
+  setenv("ZV_VISUALIZAR_INDICES", "47.1,44.2,1.62,74,2.9,2,80,170,49.3", 1);
+  const std::string frase =
+      "com índices de rastreamento de ceratocone suspeitos (I-S 1.62 D; KISA% 74)";
+  auto e = NovoEditor();
+  ASSERT_TRUE(e->modelo->GerarNovoLaudo(legendaOD, legendaOS, false));
   e->modelo->reCOMouseDown();
   ASSERT_EQ(e->tela.arvore.size(), 16u);
   for (int posicao = 0; posicao < 16; ++posicao) {
-    const std::vector<std::string> esperadas =
-        posicao == 5    ? std::vector{FraseRastreamento(*rastreamentoOD)}
-        : posicao == 11 ? std::vector{FraseRastreamento(*rastreamentoOS)}
-                        : std::vector<std::string>{};
-    EXPECT_EQ(calculadas(posicao), esperadas) << posicao + 1;
+    const bool olho = posicao == 5 || posicao == 11;
+    EXPECT_EQ(calculadas(*e, posicao),
+              olho ? std::vector<std::string>{frase} : std::vector<std::string>{})
+        << posicao + 1;
   }
-  EXPECT_EQ(e->tela.arvore[5].frases.back().legenda, FraseRastreamento(*rastreamentoOD));
-  EXPECT_EQ(FraseRastreamento(*rastreamentoOD)
-                .rfind("com índices de rastreamento de "
-                       "ceratocone normais (I-S ",
-                       0),
-            0u);
-  e->modelo->trwLaudoChange(5, static_cast<int>(e->tela.arvore[5].frases.size()) - 1);
+  const auto& frases = e->tela.arvore[5].frases;
+  EXPECT_EQ(frases.back().legenda, frase);
+  EXPECT_GT(frases.size(), 1u) << "after the catalogue's phrases";
+  e->modelo->trwLaudoChange(5, static_cast<int>(frases.size()) - 1);
   e->modelo->trwLaudoDblClick();
-  EXPECT_NE(e->view["reCO"].text.find(", #6-" + FraseRastreamento(*rastreamentoOD) + "# em OD e "),
-            std::string::npos)
+  EXPECT_NE(e->view["reCO"].text.find(", #6-" + frase + "# em OD e "), std::string::npos)
       << e->view["reCO"].text;
-
   e->modelo->reODMouseDown();
-  for (int posicao = 0; posicao < 7; ++posicao) EXPECT_TRUE(calculadas(posicao).empty());
+  for (int posicao = 0; posicao < 7; ++posicao) EXPECT_TRUE(calculadas(*e, posicao).empty());
 
-  e = NovoEditor();
-  ASSERT_TRUE(e->modelo->GerarNovoLaudo(legendaOD, "Nenhum", false));
-  e->modelo->reCOMouseDown();
-  EXPECT_EQ(calculadas(5).size(), 1u);
-  EXPECT_TRUE(calculadas(11).empty());
+  for (const bool direito : {true, false}) {
+    auto so = NovoEditor();
+    ASSERT_TRUE(so->modelo->GerarNovoLaudo(direito ? legendaOD : "Nenhum",
+                                           direito ? "Nenhum" : legendaOS, false));
+    so->modelo->reCOMouseDown();
+    EXPECT_EQ(calculadas(*so, 5).size(), direito ? 1u : 0u);
+    EXPECT_EQ(calculadas(*so, 11).size(), direito ? 0u : 1u);
+  }
+  unsetenv("ZV_VISUALIZAR_INDICES");
 }
 
 // The phrase of each verdict, as the conclusion reads once prepared; a module that screened

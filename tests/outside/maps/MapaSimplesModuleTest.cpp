@@ -215,12 +215,12 @@ TEST_F(Mapas, VisualizarGivesTheScreeningOfRenderedEyes) {
       return v;
     };
     const auto normal = indicesDe(*exameEsfera);
-    EXPECT_EQ(normal[ZV_INDICE_VEREDITO], ZV_VEREDITO_NORMAL) << modulo;
+    EXPECT_EQ(normal[ZV_INDICE_VEREDITO], double{ZV_VEREDITO_NORMAL}) << modulo;
     EXPECT_NEAR(normal[ZV_INDICE_IS], 0, 0.2) << modulo;
     EXPECT_GE(normal[ZV_INDICE_KISA], 0) << modulo;
     EXPECT_LT(normal[ZV_INDICE_KISA], 10) << modulo;
     const auto ceratocone = indicesDe(*exameCone);
-    EXPECT_EQ(ceratocone[ZV_INDICE_VEREDITO], ZV_VEREDITO_CERATOCONE) << modulo;
+    EXPECT_EQ(ceratocone[ZV_INDICE_VEREDITO], double{ZV_VEREDITO_CERATOCONE}) << modulo;
     EXPECT_GT(ceratocone[ZV_INDICE_IS], 1.9) << modulo;  // inferior steeper than superior
     EXPECT_GT(ceratocone[ZV_INDICE_KISA], 100) << modulo;
     zv::UBMapaDLL::LiberaModulo();

@@ -427,7 +427,7 @@ TEST_F(Exportacao, BothExportsCarryTheKeratoconusScreeningOfAnInferiorCone) {
   zv::UBMapaDLL::Visualizar(&hospedeiro, figura.Handle(), nullptr, 0, 320, 240, &exame->pixels,
                             &exame->aneis, &exame->dioptrias, &pupila, &v, 0, infos);
   zv::UBMapaDLL::LiberaModulo();
-  ASSERT_EQ(v[ZV_INDICE_VEREDITO], ZV_VEREDITO_CERATOCONE);
+  ASSERT_EQ(v[ZV_INDICE_VEREDITO], double{ZV_VEREDITO_CERATOCONE});
   EXPECT_EQ(indices["rastreamento_ceratocone"].toString(), QString("Ceratocone"));
   EXPECT_NEAR(indices["is_d"].toDouble(), v[ZV_INDICE_IS], 0.006);
   EXPECT_NEAR(indices["kisa_pct"].toDouble(), v[ZV_INDICE_KISA], 0.06);
