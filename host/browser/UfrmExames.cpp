@@ -441,7 +441,16 @@ void TfrmExames::AtualizaPainel() {
     DesenhaMiniMapa();
   } else {
     LimpaMiniMapa();
+    if (view_.Visible("pnlInfoExame")) MostraRastreamento();
   }
+}
+
+// The screening line without the picture: the same module call, about 25 ms with the exam's
+// files, so the line is there whether or not the mini map is drawn.  Without the module or the
+// files the line stays empty; the mini map, when asked for, says why.
+void TfrmExames::MostraRastreamento() {
+  const VisualizacaoExame v = VisualizaExame();
+  view_.SetText("lblRastreamento", v.feita ? LinhaRastreamento(LeRastreamento(v.indices)) : "");
 }
 
 std::string TfrmExames::DirPaciente() const {
@@ -519,6 +528,7 @@ void TfrmExames::cBoxMiniMapaClick() {
   if (marcado && exame_) DesenhaMiniMapa();
   if (!marcado) {
     LimpaMiniMapa();
+    if (exame_ && view_.Visible("pnlInfoExame")) MostraRastreamento();
   }
 }
 

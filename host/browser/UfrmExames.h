@@ -156,6 +156,7 @@ class TfrmExames : public NavegadorExames {
   VisualizacaoExame VisualizaExame();
   void DesenhaMiniMapa();
   void LimpaMiniMapa();
+  void MostraRastreamento();
   void LimpaExame();
   // Another exam chosen while the diagnosis or the note is being edited and not saved: true
   // when the edit may be dropped (nothing typed, or the operator said Yes); on No the list

@@ -498,10 +498,10 @@ TEST_F(BrowserFixture, MiniMapIsDrawnThroughPelmoOncePerExam) {
   EXPECT_TRUE(view["imgVisualizar"].image.isNull());
 }
 
-// The screening line of the exam panel comes from the mini map's Visualizar call and goes
-// with its picture: each verdict, a module that screens nothing, and no line without the
-// mini map.
-TEST_F(BrowserFixture, ExamPanelShowsTheScreeningOfTheMiniMapsCall) {
+// The screening line of the exam panel comes from Pelmo's Visualizar, the mini map's call:
+// each verdict, and a module that screens nothing.  With the mini map off the call is still
+// made for the line alone; without the module the line is empty.
+TEST_F(BrowserFixture, ExamPanelShowsTheScreeningOfPelmosVisualizar) {
   const int pac = NovoPaciente("Zeca Moura");
   NovoExame(pac, helena, "OD", "T", kHoje, Hora(9, 0));
   NovoExame(pac, helena, "OS", "T", kHoje, Hora(9, 5));
@@ -525,9 +525,17 @@ TEST_F(BrowserFixture, ExamPanelShowsTheScreeningOfTheMiniMapsCall) {
   }
   view["cBoxMiniMapa"].checked = false;
   b->cBoxMiniMapaClick();
-  EXPECT_EQ(view["lblRastreamento"].text, "");
+  EXPECT_TRUE(view["imgVisualizar"].image.isNull());
+  EXPECT_EQ(view["lblRastreamento"].text, "Rastreamento de ceratocone: sem resultado");
+  setenv("ZV_VISUALIZAR_INDICES", casos[1].first, 1);
   Exame(*b, "OS");
+  EXPECT_TRUE(view["imgVisualizar"].image.isNull());
+  EXPECT_EQ(view["lblRastreamento"].text, casos[1].second);
+  std::filesystem::remove(root / ("mapas/" + ModuleFileName("Pelmo")));
+  const size_t mensagens = m.dialogs.Texts().size();
+  Exame(*b, "OD");
   EXPECT_EQ(view["lblRastreamento"].text, "");
+  EXPECT_EQ(m.dialogs.Texts().size(), mensagens) << "no message without the mini map";
 }
 
 // -------------------------------------------------------------------------- multi map
