@@ -19,7 +19,9 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <tuple>
+#include <vector>
 
 #include "GanchosNavegador.h"
 #include "JanelaNaTela.h"
@@ -35,6 +37,64 @@
 
 namespace zv::browser {
 namespace {
+
+// The map buttons in as many rows as the toolbar's width needs, in the scan's order, left to
+// right and top to bottom, in equal cells: every module at a glance, none behind a scroll bar.
+class GradeBotoesMapas : public QWidget {
+ public:
+  explicit GradeBotoesMapas(QWidget* pai) : QWidget(pai) {
+    QSizePolicy politica(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    politica.setHeightForWidth(true);  // what the scroller reads
+    setSizePolicy(politica);
+  }
+  void Adiciona(QToolButton* botao) { botoes_.push_back(botao); }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int largura) const override {
+    const int n = static_cast<int>(botoes_.size());
+    const int linhas = n == 0 ? 0 : (n + Colunas(largura) - 1) / Colunas(largura);
+    return 2 * kMargem + linhas * Celula().height() + std::max(0, linhas - 1) * kEspaco;
+  }
+  QSize sizeHint() const override {
+    const int largura = 2 * kMargem + 5 * Celula().width() + 4 * kEspaco;
+    return {largura, heightForWidth(largura)};
+  }
+  QSize minimumSizeHint() const override {
+    const int largura = 2 * kMargem + Celula().width();
+    return {largura, heightForWidth(largura)};
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override {
+    const int colunas = Colunas(width());
+    const int celula = (width() - 2 * kMargem - (colunas - 1) * kEspaco) / colunas;
+    const int altura = Celula().height();
+    for (size_t i = 0; i < botoes_.size(); ++i) {
+      const int coluna = static_cast<int>(i) % colunas, linha = static_cast<int>(i) / colunas;
+      botoes_[i]->setGeometry(kMargem + coluna * (celula + kEspaco),
+                              kMargem + linha * (altura + kEspaco), celula, altura);
+    }
+  }
+
+ private:
+  static constexpr int kMargem = 2, kEspaco = 2;
+  QSize Celula() const {
+    QSize c(1, 1);
+    for (const QToolButton* b : botoes_) c = c.expandedTo(b->sizeHint());
+    return c;
+  }
+  int Colunas(int largura) const {
+    return std::max(1, (largura - 2 * kMargem + kEspaco) / (Celula().width() + kEspaco));
+  }
+  std::vector<QToolButton*> botoes_;
+};
+
+// The toolbar's scroller as high as its rows at its width; the vertical bar stays for a
+// window narrower than any foreseen.
+void AjustaAlturaMapas(QScrollArea* rolagem) {
+  const int largura = rolagem->width() - 2 * rolagem->frameWidth();
+  rolagem->setFixedHeight(std::min(rolagem->widget()->heightForWidth(largura), 3 * 48) +
+                          2 * rolagem->frameWidth());
+}
 
 QString Q(const char* s) {
   return QString::fromUtf8(s);
@@ -182,15 +242,13 @@ void TfrmExamesView::Monta(const std::vector<TBBotaoModulo>& botoes) {
 
   // Centre: the map toolbar and the exam list.
   auto* centro = new QVBoxLayout;
-  // The map buttons in one row inside a scroll area: a toolbar would fold the ones that do not
-  // fit into its extension menu, out of the scroll bar's reach.
+  // The map buttons in rows inside the scroller (a toolbar would fold the ones that do not fit
+  // into its extension menu).
   auto* rolagem = Nomeado(new QScrollArea(this), "pscrollMapas");
-  rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  rolagem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto* mapas = Nomeado(new QWidget(rolagem), "tlbMapas");
-  auto* linhaMapas = new QHBoxLayout(mapas);
-  linhaMapas->setContentsMargins(2, 2, 2, 2);
-  linhaMapas->setSpacing(2);
+  rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  rolagem->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  auto* mapas = new GradeBotoesMapas(rolagem);
+  Nomeado(mapas, "tlbMapas");
   for (const auto& b : botoes) {
     auto* botaoMapa = new QToolButton(mapas);
     botaoMapa->setObjectName(QString::fromStdString("tbMapa" + b.caption));
@@ -201,20 +259,17 @@ void TfrmExamesView::Monta(const std::vector<TBBotaoModulo>& botoes) {
     if (!b.highlighted.isNull()) icone.addPixmap(QPixmap::fromImage(b.highlighted), QIcon::Active);
     botaoMapa->setIcon(icone);
     botaoMapa->setAutoRaise(true);
-    linhaMapas->addWidget(botaoMapa);
+    mapas->Adiciona(botaoMapa);
     const std::string caption = b.caption;
     const bool simples = b.clique == TipoClique::MapaClick;
     connect(botaoMapa, &QToolButton::clicked, this, [this, caption, simples] {
       Executa([&] { simples ? model_->MapaClick(caption) : model_->MapasClick(caption); });
     });
   }
-  linhaMapas->addStretch(1);
   rolagem->setWidget(mapas);
   rolagem->setWidgetResizable(true);
-  // Room for the buttons and the scroll bar under them.
-  rolagem->setFixedHeight(mapas->sizeHint().height() +
-                          rolagem->horizontalScrollBar()->sizeHint().height() +
-                          2 * rolagem->frameWidth());
+  rolagem->setFixedWidth(300);
+  AjustaAlturaMapas(rolagem);
   centro->addWidget(rolagem);
   exames_ = Nomeado(new QListWidget(this), "lswPrincipal");
   exames_->setIconSize(QSize(24, 24));
@@ -401,7 +456,10 @@ void TfrmExamesView::AtualizaCorResponsavel() {
 
 void TfrmExamesView::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (auto* rolagem = findChild<QWidget*>("pscrollMapas")) rolagem->setFixedWidth(300);
+  if (auto* rolagem = findChild<QScrollArea*>("pscrollMapas")) {
+    rolagem->setFixedWidth(300);
+    AjustaAlturaMapas(rolagem);
+  }
   // The patient grid takes its share of the page by the screen's proportions.
   if (const QScreen* tela = screen()) {
     const auto prop = ProporcaoPorTela(tela->size().width(), tela->size().height());

@@ -207,9 +207,13 @@ TEST_F(BrowserWindow, FitsA1024By768ScreenWithEveryTextWhole) {
   janela.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
   auto* exames = janela.findChild<QListWidget*>("lswPrincipal");
+  // The longest screening line a module may give.
+  setenv("ZV_VISUALIZAR_INDICES", "52.1,48.2,-12.34,12345.6,3.9,3,80,170,58.3", 1);
   Clica(janela.findChild<QListWidget*>("DBGridPacientes"), 0);
   Clica(exames, 0);
   ASSERT_TRUE(janela.Bridge().Visible("pnlOrto"));
+  EXPECT_EQ(janela.Bridge().Text("lblRastreamento"),
+            "Rastreamento de ceratocone: Ceratocone (I-S -12.34 D · KISA% 12346)");
   const QRect tela = janela.screen()->availableGeometry();
   const auto confere = [&](const char* estado) {
     SCOPED_TRACE(estado);

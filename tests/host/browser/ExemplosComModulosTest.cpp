@@ -146,15 +146,19 @@ TEST_F(ExemplosComModulos, EveryDemoModuleHasAReachableButtonAndBexleyAndWendelO
   auto* rolagem = janela.findChild<QScrollArea*>("pscrollMapas");
   ASSERT_NE(rolagem, nullptr);
   std::vector<std::string> botoes;
-  // One row, whole in height: the horizontal bar is the only way along it.
-  EXPECT_LE(rolagem->widget()->height(), rolagem->viewport()->height());
+  // As many rows as the width needs: every button whole at a glance, with its whole caption,
+  // in the scan's order read left to right and top to bottom; no scroll bar.
   EXPECT_FALSE(rolagem->verticalScrollBar()->isVisible());
+  EXPECT_FALSE(rolagem->horizontalScrollBar()->isVisible());
+  QPoint anterior(-1, -1);
   for (auto* b : janela.findChildren<QToolButton*>(QRegularExpression("^tbMapa"))) {
-    rolagem->ensureWidgetVisible(b, 0, 0);
-    QCoreApplication::processEvents();
     const QRect area(b->mapTo(rolagem->viewport(), QPoint(0, 0)), b->size());
     EXPECT_TRUE(b->isVisible() && rolagem->viewport()->rect().contains(area))
         << b->text().toStdString();
+    EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+    EXPECT_TRUE(area.y() > anterior.y() || (area.y() == anterior.y() && area.x() > anterior.x()))
+        << b->text().toStdString();
+    anterior = area.topLeft();
     botoes.push_back(b->text().toStdString());
   }
   EXPECT_THAT(botoes, ::testing::UnorderedElementsAre("Kandor", "Pelmo", "Rusk", "Gavrel",
