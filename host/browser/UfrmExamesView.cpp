@@ -58,10 +58,9 @@ class GradeBotoesMapas : public QWidget {
     const int largura = 2 * kMargem + 5 * Celula().width() + 4 * kEspaco;
     return {largura, heightForWidth(largura)};
   }
-  QSize minimumSizeHint() const override {
-    const int largura = 2 * kMargem + Celula().width();
-    return {largura, heightForWidth(largura)};
-  }
+  // One button: the height at a width comes from heightForWidth (the scroller would otherwise
+  // keep the one-column height as a minimum).
+  QSize minimumSizeHint() const override { return Celula() + QSize(2 * kMargem, 2 * kMargem); }
 
  protected:
   void resizeEvent(QResizeEvent*) override {
