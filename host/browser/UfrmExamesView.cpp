@@ -326,15 +326,16 @@ void TfrmExamesView::Monta(const std::vector<TBBotaoModulo>& botoes) {
   cone->setMaximumHeight(30);
   lc->addWidget(cone);
   lpainel->addWidget(caixaCone);
-  // The keratoconus screening of the exam, from the same module call as the mini map.
-  auto* rastreamento = Nomeado(new QLabel(painel), "lblRastreamento");
-  rastreamento->setWordWrap(true);
-  lpainel->addWidget(rastreamento);
+  // The keratoconus screening of the exam, from the same module call as the mini map: the
+  // verdict and, on a line of its own, the values (no word wrap, whose height estimate would
+  // cost the panel a line).
+  lpainel->addWidget(Nomeado(new QLabel(painel), "lblRastreamento"));
   // The orthokeratology values and the automatic check box stand beside the mini map, so the
   // panel fits a 768-pixel-high screen.
   auto* linhaMini = new QHBoxLayout;
   auto* mini = Nomeado(new ImageView(painel), "imgVisualizar");
-  mini->setMinimumSize(200, 200);
+  // Room for the module's 200 x 150 picture, and height to spare for the screening lines.
+  mini->setMinimumSize(200, 180);
   linhaMini->addWidget(mini, 1);
   auto* ladoMini = new QVBoxLayout;
   auto* orto = Nomeado(new QGroupBox(Q("Ortoceratologia"), painel), "pnlOrto");

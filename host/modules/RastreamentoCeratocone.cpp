@@ -46,7 +46,10 @@ std::string EntreParenteses(const std::string& texto) {
 std::string LinhaRastreamento(const std::optional<Rastreamento>& r) {
   const std::string titulo = "Rastreamento de ceratocone: ";
   if (!r) return titulo + "sem resultado";
-  return titulo + NomeVeredito(r->veredito) + EntreParenteses(ValoresRastreamento(*r, " · "));
+  // The values on a line of their own: the panel is too narrow for both, and a wrap inside
+  // the parentheses would part a value from its name.
+  const std::string valores = ValoresRastreamento(*r, " · ");
+  return titulo + NomeVeredito(r->veredito) + (valores.empty() ? "" : "\n(" + valores + ")");
 }
 
 std::string FraseRastreamento(const Rastreamento& r) {

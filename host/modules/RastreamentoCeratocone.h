@@ -31,8 +31,8 @@ const char* NomeVeredito(VereditoRastreamento v);
 // was measured.
 std::string ValoresRastreamento(const Rastreamento& r, const std::string& separador);
 
-// The browser's line: "Rastreamento de ceratocone: Suspeito (I-S 1.62 D · KISA% 74)", or
-// "Rastreamento de ceratocone: sem resultado" without a screening.
+// The browser's text: "Rastreamento de ceratocone: Suspeito", a line break and
+// "(I-S 1.62 D · KISA% 74)"; "Rastreamento de ceratocone: sem resultado" without a screening.
 std::string LinhaRastreamento(const std::optional<Rastreamento>& r);
 
 // The report's phrase for an eye's corneal description in the conclusion, which reads

@@ -213,7 +213,7 @@ TEST_F(BrowserWindow, FitsA1024By768ScreenWithEveryTextWhole) {
   Clica(exames, 0);
   ASSERT_TRUE(janela.Bridge().Visible("pnlOrto"));
   EXPECT_EQ(janela.Bridge().Text("lblRastreamento"),
-            "Rastreamento de ceratocone: Ceratocone (I-S -12.34 D · KISA% 12346)");
+            "Rastreamento de ceratocone: Ceratocone\n(I-S -12.34 D · KISA% 12346)");
   const QRect tela = janela.screen()->availableGeometry();
   const auto confere = [&](const char* estado) {
     SCOPED_TRACE(estado);

@@ -507,11 +507,11 @@ TEST_F(BrowserFixture, ExamPanelShowsTheScreeningOfPelmosVisualizar) {
   NovoExame(pac, helena, "OS", "T", kHoje, Hora(9, 5));
   const std::pair<const char*, const char*> casos[] = {
       {"44.1,43.2,0.31,12.2,0.9,1,80,170,45.3",
-       "Rastreamento de ceratocone: Normal (I-S 0.31 D · KISA% 12)"},
+       "Rastreamento de ceratocone: Normal\n(I-S 0.31 D · KISA% 12)"},
       {"47.1,44.2,1.62,74,2.9,2,80,170,49.3",
-       "Rastreamento de ceratocone: Suspeito (I-S 1.62 D · KISA% 74)"},
+       "Rastreamento de ceratocone: Suspeito\n(I-S 1.62 D · KISA% 74)"},
       {"52.1,48.2,3.5,nan,3.9,3,80,170,58.3",
-       "Rastreamento de ceratocone: Ceratocone (I-S 3.50 D)"},
+       "Rastreamento de ceratocone: Ceratocone\n(I-S 3.50 D)"},
       {"44.1,43.2,0,0,0.9,0,80,170,45.3", "Rastreamento de ceratocone: sem resultado"},
   };
   auto b = Abre();

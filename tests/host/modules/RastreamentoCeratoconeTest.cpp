@@ -20,8 +20,7 @@ std::optional<Rastreamento> Le(double veredito, double is, double kisa) {
 
 TEST(Rastreamento, OnlyTheThreeVerdictsAreAScreening) {
   const double nan = std::nan("");
-  for (double codigo : {0.0, -1.0, 4.0, 1.5, nan})
-    EXPECT_FALSE(Le(codigo, 0.3, 12)) << codigo;
+  for (double codigo : {0.0, -1.0, 4.0, 1.5, nan}) EXPECT_FALSE(Le(codigo, 0.3, 12)) << codigo;
   const auto r = Le(ZV_VEREDITO_SUSPEITO, 1.62, 74.4);
   ASSERT_TRUE(r);
   EXPECT_EQ(r->veredito, VereditoRastreamento::Suspeito);
@@ -36,16 +35,17 @@ TEST(Rastreamento, BrowserLineAndReportPhrasePerVerdict) {
   };
   const double nan = std::nan("");
   const Caso casos[] = {
-      {ZV_VEREDITO_NORMAL, 0.31, 12.2, "Rastreamento de ceratocone: Normal (I-S 0.31 D · KISA% 12)",
+      {ZV_VEREDITO_NORMAL, 0.31, 12.2,
+       "Rastreamento de ceratocone: Normal\n(I-S 0.31 D · KISA% 12)",
        "com índices de rastreamento de ceratocone normais (I-S 0.31 D; KISA% 12)"},
       {ZV_VEREDITO_SUSPEITO, -1.62, 74.5,
-       "Rastreamento de ceratocone: Suspeito (I-S -1.62 D · KISA% 75)",
+       "Rastreamento de ceratocone: Suspeito\n(I-S -1.62 D · KISA% 75)",
        "com índices de rastreamento de ceratocone suspeitos (I-S -1.62 D; KISA% 75)"},
       {ZV_VEREDITO_CERATOCONE, 3.4, 1520,
-       "Rastreamento de ceratocone: Ceratocone (I-S 3.40 D · KISA% 1520)",
+       "Rastreamento de ceratocone: Ceratocone\n(I-S 3.40 D · KISA% 1520)",
        "com índices de rastreamento compatíveis com ceratocone (I-S 3.40 D; KISA% 1520)"},
       // A verdict drawn from the other criteria quotes only what was measured.
-      {ZV_VEREDITO_CERATOCONE, 2.5, nan, "Rastreamento de ceratocone: Ceratocone (I-S 2.50 D)",
+      {ZV_VEREDITO_CERATOCONE, 2.5, nan, "Rastreamento de ceratocone: Ceratocone\n(I-S 2.50 D)",
        "com índices de rastreamento compatíveis com ceratocone (I-S 2.50 D)"},
       {ZV_VEREDITO_SUSPEITO, nan, nan, "Rastreamento de ceratocone: Suspeito",
        "com índices de rastreamento de ceratocone suspeitos"},
