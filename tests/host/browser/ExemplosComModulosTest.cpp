@@ -161,9 +161,9 @@ TEST_F(ExemplosComModulos, EveryDemoModuleHasAReachableButtonAndBexleyAndWendelO
     anterior = area.topLeft();
     botoes.push_back(b->text().toStdString());
   }
-  EXPECT_THAT(botoes,
-              ::testing::UnorderedElementsAre("Kandor", "Pelmo", "Rusk", "Gavrel", "Quillon",
-                                              "Sennet", "Horvat", "Bexley", "Wendel"));
+  EXPECT_THAT(botoes, ::testing::UnorderedElementsAre("Kandor", "Pelmo", "Rusk", "Gavrel",
+                                                      "Quillon", "Sennet", "Horvat", "Bexley",
+                                                      "Wendel"));
 
   auto* exames = janela.findChild<QListWidget*>("lswPrincipal");
   const auto abre = [&](const char* botao, const char* modulo) {
