@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <numbers>
+#include <string>
 
 #include "CorneaSurface.h"
 #include "DetectorImage.h"
@@ -224,7 +225,8 @@ TEST_F(MapaRenderizado, ScreeningIndicesAndVerdictOfRenderedEyes) {
   // "Suspeito" or "Ceratocone").  Sim-K within 0.35 D of the model surface's, 2 D on the
   // advanced cones, whose steep flank the chain measures 1.4 to 1.6 D too steep at 3 mm;
   // I-S within 0.35 D plus 10 % of the model's, central K within 0.35 D, 1.5 D on the
-  // advanced cones; the ring irregularity against that of the model's exact ring radii.
+  // advanced cones; the ring irregularity against that of the model's exact ring radii.  The
+  // same eyes with 16 and 32 rings.
   struct Caso {
     const char* nome;
     placido::Cornea cornea;
@@ -250,38 +252,53 @@ TEST_F(MapaRenderizado, ScreeningIndicesAndVerdictOfRenderedEyes) {
       {"advanced superior paracentral cone", Cone(7.5, 0.6, 0.5, 1.2, 0.035), avancado, 2.0},
       {"advanced inferior cone", Cone(7.5, 0, -1.0, 1.5, 0.06), avancado, 2.0},
   };
-  constexpr int kAneis = 32;
-  std::printf("%-34s %6s %6s %6s %6s %5s %6s %5s %5s  %s\n", "eye", "K1", "K1 mod", "I-S",
-              "I-S mod", "SRAX", "KISA%", "SAI", "SRI", "verdict");
-  for (const Caso& c : casos) {
-    const auto exame = Processa(c.cornea, kAneis);
-    const GradePotencia grade = Axial(*exame, kAneis);
-    const Ceratometria k = CalculaCeratometria(grade);
-    const IndicesCeratocone ind = CalculaIndicesCeratocone(grade, k);
-    const double irregularidade = IrregularidadeDosAneis(exame->pixels, exame->aneis, kAneis);
-    const double irregularidadeModelo = IrregularidadeDoModelo(c.cornea, kAneis);
-    const AxialDoModelo modelo(c.cornea);
-    const double isModelo = ISDoModelo(modelo);
-    const auto [k1, k2] = SimKDoModelo(modelo);
-    const double kCentral = KCentralDoModelo(modelo);
-    std::printf("%-34s %6.2f %6.2f %6.2f %6.2f %5.0f %6.1f %5.2f %5.2f  %s (K %.2f, model %.2f)\n",
-                c.nome, k.kCurvo, k1, ind.is, isModelo, ind.srax, ind.kisa, ind.sai, ind.sri,
-                TextoVeredito(ind.veredito), ind.kCentral, kCentral);
-    std::printf("%-34s ring irregularity %.3f %% (model %.3f %%)\n", "", irregularidade,
-                irregularidadeModelo);
-    ASSERT_TRUE(k.valida) << c.nome;
-    // The simulated calibration's sub-pixel edges add about 0.015 % in quadrature to the
-    // rings' own (whole-pixel edges added 0.19 %); on the steep flank of the advanced cones the
-    // chain reads the rings up to 45 % more irregular than the model's.
-    EXPECT_NEAR(irregularidade, std::hypot(irregularidadeModelo, 0.015),
-                0.02 + 0.5 * irregularidadeModelo)
-        << c.nome;
-    EXPECT_NEAR(k.kCurvo, k1, c.toleranciaSimK) << c.nome;
-    EXPECT_NEAR(k.kPlano, k2, c.toleranciaSimK) << c.nome;
-    EXPECT_NEAR(ind.kCentral, kCentral, c.toleranciaSimK < 1 ? 0.35 : 1.5) << c.nome;
-    EXPECT_NEAR(ind.is, isModelo, 0.35 + 0.1 * std::abs(isModelo)) << c.nome;
-    EXPECT_NE(std::find(c.aceitos.begin(), c.aceitos.end(), ind.veredito), c.aceitos.end())
-        << c.nome << ": " << TextoVeredito(ind.veredito);
+  for (int kAneis : {32, 16}) {
+    std::printf("%d rings\n%-34s %6s %6s %6s %6s %5s %6s %5s %5s  %s\n", kAneis, "eye", "K1",
+                "K1 mod", "I-S", "I-S mod", "SRAX", "KISA%", "SAI", "SRI", "verdict");
+    for (const Caso& c : casos) {
+      const auto exame = Processa(c.cornea, kAneis);
+      const GradePotencia grade = Axial(*exame, kAneis);
+      const Ceratometria k = CalculaCeratometria(grade);
+      const IndicesCeratocone ind = CalculaIndicesCeratocone(grade, k);
+      const double irregularidade = IrregularidadeDosAneis(exame->pixels, exame->aneis, kAneis);
+      const double irregularidadeModelo = IrregularidadeDoModelo(c.cornea, kAneis);
+      const AxialDoModelo modelo(c.cornea);
+      const double isModelo = ISDoModelo(modelo);
+      const auto [k1, k2] = SimKDoModelo(modelo);
+      const double kCentral = KCentralDoModelo(modelo);
+      std::printf(
+          "%-34s %6.2f %6.2f %6.2f %6.2f %5.0f %6.1f %5.2f %5.2f  %s (K %.2f, model %.2f)\n",
+          c.nome, k.kCurvo, k1, ind.is, isModelo, ind.srax, ind.kisa, ind.sai, ind.sri,
+          TextoVeredito(ind.veredito), ind.kCentral, kCentral);
+      std::printf("%-34s ring irregularity %.3f %% (model %.3f %%)\n", "", irregularidade,
+                  irregularidadeModelo);
+      const std::string caso = c.nome + std::string(", ") + std::to_string(kAneis) + " rings";
+      ASSERT_TRUE(k.valida) << caso;
+      EXPECT_NE(std::find(c.aceitos.begin(), c.aceitos.end(), ind.veredito), c.aceitos.end())
+          << caso << ": " << TextoVeredito(ind.veredito);
+      // The sixteen rings sample an advanced cone's steep flank half as densely: there the
+      // chain reads Sim-K up to 3.1 D steep (the 62 D apex pulls the 3 mm zone between rings 1
+      // and 2), the rings up to twice as irregular as the model's, and where the flank's rings
+      // end short of 3 mm I-S is not a number rather than a guess.
+      const bool avancado = c.toleranciaSimK > 1, grosseiro = avancado && kAneis == 16;
+      // The simulated calibration's sub-pixel edges add about 0.015 % in quadrature to the
+      // rings' own (whole-pixel edges added 0.19 %); on the steep flank of the advanced cones
+      // the 32-ring chain reads the rings up to 45 % more irregular than the model's.
+      EXPECT_NEAR(irregularidade, std::hypot(irregularidadeModelo, 0.015),
+                  0.02 + (grosseiro ? 1.2 : 0.5) * irregularidadeModelo)
+          << caso;
+      // On the small cones Sim-K's zone lies between the 16-ring target's rings 1 and 2,
+      // which a straight line joins: up to 0.65 D off.
+      const bool cone16 = kAneis == 16 && c.aceitos != normal;
+      const double toleranciaSimK = grosseiro ? 3.5 : cone16 ? 0.7 : c.toleranciaSimK;
+      EXPECT_NEAR(k.kCurvo, k1, toleranciaSimK) << caso;
+      EXPECT_NEAR(k.kPlano, k2, toleranciaSimK) << caso;
+      EXPECT_NEAR(ind.kCentral, kCentral, grosseiro ? 2.0 : avancado ? 1.5 : 0.35) << caso;
+      if (!(grosseiro && std::isnan(ind.is))) {
+        EXPECT_NEAR(ind.is, isModelo, 0.35 + (grosseiro ? 0.25 : 0.1) * std::abs(isModelo))
+            << caso;
+      }
+    }
   }
 }
 
