@@ -67,7 +67,9 @@ void ProcessingSession::Detecta(const FonteImagem& img, int inicio, Correlacao m
 }
 
 void ProcessingSession::LimpaAposDeteccao() {
-  FiltrosAneis(trabalho, bruta, contagens, numAneis_).LimpezaAposDeteccao();
+  FiltrosAneis filtros(trabalho, bruta, contagens, numAneis_);
+  filtros.LimpezaAposDeteccao();
+  filtros.RetomaAneisCortados();
   interpolada_ = false;
 }
 

@@ -283,9 +283,9 @@ TEST_F(MapaRenderizado, ScreeningIndicesAndVerdictOfRenderedEyes) {
       const bool avancado = c.toleranciaSimK > 1, grosseiro = avancado && kAneis == 16;
       // The simulated calibration's sub-pixel edges add about 0.015 % in quadrature to the
       // rings' own (whole-pixel edges added 0.19 %); on the steep flank of the advanced cones
-      // the 32-ring chain reads the rings up to 45 % more irregular than the model's.
+      // the 32-ring chain reads the rings up to 6 % more irregular than the model's.
       EXPECT_NEAR(irregularidade, std::hypot(irregularidadeModelo, 0.015),
-                  0.02 + (grosseiro ? 1.2 : 0.5) * irregularidadeModelo)
+                  0.02 + (grosseiro ? 1.2 : 0.15) * irregularidadeModelo)
           << caso;
       // On the small cones Sim-K's zone lies between the 16-ring target's rings 1 and 2,
       // which a straight line joins: up to 0.65 D off.
