@@ -515,6 +515,8 @@ TEST(CandidateLines, PerModuleAndExamType) {
       {ModuloMultiplo::Kandor, "T", "OD", std::nullopt, false},
       {ModuloMultiplo::Horvat, "O", "OS", "OOlho Esquerdo" + r, false},
       {ModuloMultiplo::Horvat, "T", "OS", "TOlho Esquerdo" + r, false},
+      {ModuloMultiplo::Progressao, "T", "OD", "Olho Direito" + r, false},
+      {ModuloMultiplo::Progressao, "O", "OD", std::nullopt, false},
       {ModuloMultiplo::Outro, "T", "OD", std::nullopt, false},
       {ModuloMultiplo::Outro, "X", "OD", std::nullopt, true},
   };
@@ -537,6 +539,8 @@ TEST(MinimumNumbers, PerModule) {
   EXPECT_TRUE(MinimoAtendido(ModuloMultiplo::Kandor, 3, 0));
   EXPECT_FALSE(MinimoAtendido(ModuloMultiplo::Horvat, 1, 1));
   EXPECT_TRUE(MinimoAtendido(ModuloMultiplo::Horvat, 0, 2));
+  EXPECT_FALSE(MinimoAtendido(ModuloMultiplo::Progressao, 1, 1));
+  EXPECT_TRUE(MinimoAtendido(ModuloMultiplo::Progressao, 2, 0));
   EXPECT_TRUE(MinimoAtendido(ModuloMultiplo::Outro, 0, 0));
 }
 
