@@ -528,6 +528,8 @@ TEST(CandidateLines, PerModuleAndExamType) {
   EXPECT_EQ(LegendaDaLinha("Olho Direito" + r), "OD" + r);
   EXPECT_EQ(LegendaDaLinha("TOlho Esquerdo" + r), "OS" + r);
   EXPECT_EQ(LegendaDaLinha("qualquer"), "");
+  EXPECT_EQ(ClassificaModulo("progressao.SO"), ModuloMultiplo::Progressao);
+  EXPECT_EQ(ClassificaModulo("Novo.so"), ModuloMultiplo::Outro);
 }
 
 TEST(MinimumNumbers, PerModule) {
