@@ -260,7 +260,7 @@ QImage PintaTendencia(const SerieProgressao& serie, int largura, int altura) {
   p.drawLine(xl, yl, xl + 18, yl);
   p.setPen(Qt::black);
   p.drawText(QRect(xl + 22, yl - 7, largura - xl - 22, 14), Qt::AlignLeft | Qt::AlignVCenter,
-             "limite de Kmax (1º exame + limite)");
+             "Kmax inicial + limite");
   return imagem;
 }
 

@@ -58,6 +58,7 @@ TfrmProgressaoView::TfrmProgressaoView(QWidget* parent) : QDialog(parent) {
   grade->verticalHeader()->setVisible(false);
   grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grade->setSelectionMode(QAbstractItemView::NoSelection);
+  grade->setFocusPolicy(Qt::NoFocus);
   grade->setItemDelegate(new MarcaDelegate(grade));
   grade->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   grade->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
