@@ -114,8 +114,7 @@ bool InstanteDoExame(const std::string& data, const std::string& hora, long long
   if (hora.size() != 8 || hora[2] != ':' || hora[5] != ':' || !Numero(hora, 0, 2, hh) ||
       !Numero(hora, 3, 2, mm) || !Numero(hora, 6, 2, ss) || hh > 23 || mm > 59 || ss > 59)
     return false;
-  const year_month_day dia{year{a}, month{static_cast<unsigned>(m)},
-                           day{static_cast<unsigned>(d)}};
+  const year_month_day dia{year{a}, month{static_cast<unsigned>(m)}, day{static_cast<unsigned>(d)}};
   if (!dia.ok()) return false;
   segundos = sys_days{dia}.time_since_epoch().count() * 86400LL + hh * 3600 + mm * 60 + ss;
   return true;
@@ -177,8 +176,9 @@ SerieProgressao MontaSerie(std::vector<ExameEntrada> entradas) {
 
   for (Indice i : kIndices) {
     const size_t p = Pos(i);
-    const auto base = std::find_if(serie.exames.begin(), serie.exames.end(),
-                                   [p](const ExameSerie& e) { return std::isfinite(e.valores.v[p]); });
+    const auto base =
+        std::find_if(serie.exames.begin(), serie.exames.end(),
+                     [p](const ExameSerie& e) { return std::isfinite(e.valores.v[p]); });
     const double inicial = base != serie.exames.end() ? base->valores.v[p] : kNaN;
     serie.limite[p] = LimiteRepetibilidade(i, inicial);
     if (base == serie.exames.end()) continue;

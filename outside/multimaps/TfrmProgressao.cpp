@@ -23,8 +23,8 @@ int Casas(Indice i) {
 }
 
 std::string TextoLimite(Indice i, double limite) {
-  std::string t = std::string(i == Indice::IS ? "|I-S|" : NomeIndice(i)) + " " +
-                  Fixo(limite, Casas(i));
+  std::string t =
+      std::string(i == Indice::IS ? "|I-S|" : NomeIndice(i)) + " " + Fixo(limite, Casas(i));
   return i == Indice::Kisa ? t : t + " D";
 }
 
@@ -76,8 +76,8 @@ void TfrmProgressao::FormShow() {
   view_.SetItems("cbxPassoDiferenca", passos);
   view_.SetItemIndex("cbxPassoDiferenca", 1);
   if (serie_.primeiroMapa >= 0)
-    diferenca_ = Diferenca(serie_.exames[serie_.primeiroMapa].axial,
-                           serie_.exames[serie_.ultimoMapa].axial);
+    diferenca_ =
+        Diferenca(serie_.exames[serie_.primeiroMapa].axial, serie_.exames[serie_.ultimoMapa].axial);
   DesenhaDiferenca();
 }
 
@@ -140,8 +140,7 @@ void TfrmProgressao::DesenhaDiferenca() {
   }
   const ExameSerie &antes = serie_.exames[serie_.primeiroMapa],
                    &depois = serie_.exames[serie_.ultimoMapa];
-  view_.SetText("lblDiferenca",
-                "Diferença axial: " + depois.Data() + " − " + antes.Data());
+  view_.SetText("lblDiferenca", "Diferença axial: " + depois.Data() + " − " + antes.Data());
   const int indice = std::clamp(view_.ItemIndex("cbxPassoDiferenca"), 0,
                                 static_cast<int>(mapas::kPassos.size()) - 1);
   const mapas::Escala escala = EscalaDiferenca(mapas::kPassos[static_cast<size_t>(indice)]);
@@ -179,9 +178,9 @@ QImage PintaTendencia(const SerieProgressao& serie, int largura, int altura) {
       if (const double v = e.valores[c.indice]; std::isfinite(v))
         minimo = std::min(minimo, v), maximo = std::max(maximo, v);
   const size_t kmax = static_cast<size_t>(Indice::Kmax);
-  const auto base = std::find_if(serie.exames.begin(), serie.exames.end(), [&](const ExameSerie& e) {
-    return std::isfinite(e.valores.v[kmax]);
-  });
+  const auto base =
+      std::find_if(serie.exames.begin(), serie.exames.end(),
+                   [&](const ExameSerie& e) { return std::isfinite(e.valores.v[kmax]); });
   const double limiteKmax =
       base != serie.exames.end() ? base->valores.v[kmax] + serie.limite[kmax] : NAN;
   if (std::isfinite(limiteKmax)) maximo = std::max(maximo, limiteKmax);
@@ -197,7 +196,9 @@ QImage PintaTendencia(const SerieProgressao& serie, int largura, int altura) {
   auto x = [&](const ExameSerie& e) {
     return area.left() + area.width() * static_cast<double>(Dias(e, primeiro)) / diasTotal;
   };
-  auto y = [&](double v) { return area.bottom() - area.height() * (v - minimo) / (maximo - minimo); };
+  auto y = [&](double v) {
+    return area.bottom() - area.height() * (v - minimo) / (maximo - minimo);
+  };
 
   // Axes, a line per dioptre (labelled every other when crowded), the exams' dates.
   const int passo = maximo - minimo > 10 ? 2 : 1;

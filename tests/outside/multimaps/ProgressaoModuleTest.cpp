@@ -57,10 +57,9 @@ TEST_F(Progressao, TheHostsScanRegistersItAsAWizardWithItsPicture) {
 
 TEST_F(Progressao, WizardOffersTheExamsOfOneEyeAndRefusesTooFew) {
   zv::MemoryStream lista, selecionados, extra;
-  zv::StreamWriteLines(lista.Handle(), {"Olho Direito - 10/01/2025 09:00:00",
-                                        "Olho Esquerdo - 10/01/2025 09:05:00",
-                                        "Olho Direito - 12/06/2025 09:00:00",
-                                        "Olho Direito - 15/01/2026 09:00:00"});
+  zv::StreamWriteLines(
+      lista.Handle(), {"Olho Direito - 10/01/2025 09:00:00", "Olho Esquerdo - 10/01/2025 09:05:00",
+                       "Olho Direito - 12/06/2025 09:00:00", "Olho Direito - 15/01/2026 09:00:00"});
   std::vector<QString> ofertas;
   QuandoAparecer("frmSelecaoExames", [&](QWidget* j) {
     auto escolhe = [j](int i, int item) {
@@ -171,7 +170,8 @@ TEST_F(Progressao, SeriesItCannotFollowGiveAMessageAndNoWindow) {
     std::vector<std::pair<const Exame*, const char*>> exames;
     const char* mensagem;
   } casos[] = {
-      {{{esfera.get(), "Olho Direito"}, {esfera.get(), "Olho Esquerdo"}}, "devem ser do mesmo olho"},
+      {{{esfera.get(), "Olho Direito"}, {esfera.get(), "Olho Esquerdo"}},
+       "devem ser do mesmo olho"},
       {{{vazio.get(), "Olho Direito"}, {vazio.get(), "Olho Direito"}}, "não possuem anéis válidos"},
       {{{esfera.get(), "Olho Direito"}}, "Número insuficiente de exames"},
   };

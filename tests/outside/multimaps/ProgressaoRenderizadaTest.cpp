@@ -64,7 +64,8 @@ class ProgressaoRenderizada : public zv::test::ComCalibracaoSimulada {
     cena.noiseSigma = 2;
     cena.seed = semente;
     const double px = descentroMm / placido::MillimetresPerPixel();
-    cena.decentreXPx = px * std::cos(semente * 2.1), cena.decentreYPx = px * std::sin(semente * 2.1);
+    cena.decentreXPx = px * std::cos(semente * 2.1),
+    cena.decentreYPx = px * std::sin(semente * 2.1);
     const auto e = zv::test::ProcessaImagem(placido::Render(cena), Coef());
     return mapas::CalculaGrade(mapas::TipoMapa::Axial, e->pixels, e->aneis, e->dioptrias, 32,
                                kMmPorPixel);
@@ -94,8 +95,7 @@ TEST_F(ProgressaoRenderizada, RepeatabilityCoefficientsStayWithinTheLimitsInUse)
   for (const auto& olho : olhos) {
     std::vector<ValoresExame> capturas;
     for (int i = 0; i < kCapturas; ++i)
-      capturas.push_back(
-          ValoresDoExame(Captura(olho.cornea, 11 + i, 0.25 * (1 + i % 4) / 4)));
+      capturas.push_back(ValoresDoExame(Captura(olho.cornea, 11 + i, 0.25 * (1 + i % 4) / 4)));
     std::printf("%-26s", olho.nome);
     for (Indice indice : kIndices) {
       double media = 0, soma2 = 0;
@@ -130,8 +130,9 @@ TEST_F(ProgressaoRenderizada, ASteepeningConeIsMarkedWhereTheModelChangesBeyondT
   const char* datas[] = {"10/01/2025", "12/05/2025", "15/09/2025", "20/01/2026"};
   std::vector<ExameEntrada> exames;
   for (int k : {2, 0, 3, 1})
-    exames.push_back({{"Ana Lima", "0042", "RG 7", "Olho Esquerdo", datas[k], "10:00:00", "Dra. Rosa"},
-                      Captura(cones[k], 40 + k, 0.05 + 0.05 * k)});
+    exames.push_back(
+        {{"Ana Lima", "0042", "RG 7", "Olho Esquerdo", datas[k], "10:00:00", "Dra. Rosa"},
+         Captura(cones[k], 40 + k, 0.05 + 0.05 * k)});
   const SerieProgressao serie = MontaSerie(std::move(exames));
   ASSERT_TRUE(serie.Valida()) << serie.erro;
   ASSERT_EQ(serie.exames.size(), 4u);
