@@ -583,6 +583,30 @@ TEST_F(BrowserFixture, TwoRightAndTwoLeftExamsOpenHorvatAndSennetButNotQuillonOr
   EXPECT_EQ(Valor("count"), "4");
 }
 
+// The progression module is offered the standard exams of the patient and needs two of one eye.
+TEST_F(BrowserFixture, ProgressaoIsOfferedTheStandardExamsAndNeedsTwoOfOneEye) {
+  const int pac = NovoPaciente("Zeca Moura");
+  NovoExame(pac, helena, "OD", "T", kHoje, Hora(9, 0), 41);
+  NovoExame(pac, helena, "OS", "T", kHoje, Hora(9, 1), 42);
+  NovoExame(pac, helena, "OD", "O", kHoje, Hora(9, 2), 43);
+  auto b = Abre();
+  view["cBoxMiniMapa"].checked = false;
+  b->MapasClick("Progressao");
+  EXPECT_THAT(m.dialogs.Texts(),
+              ElementsAre("Número insuficiente de exames para gerar o mapa desejado"));
+  EXPECT_EQ(Valor("entry"), "<none>") << "no wizard was shown";
+
+  NovoExame(pac, helena, "OD", "T", kHoje, Hora(9, 3), 44);
+  b = Abre();
+  view["cBoxMiniMapa"].checked = false;
+  b->MapasClick("Progressao");
+  EXPECT_EQ(Valor("lista"),
+            "Olho Direito - 10/05/2024 09:00:00|Olho Esquerdo - 10/05/2024 09:01:00|"
+            "Olho Direito - 10/05/2024 09:03:00|");
+  EXPECT_EQ(Valor("entry"), "ProcessaMapas");
+  EXPECT_THAT(Valor("cabecalho0"), HasSubstr("|Olho Direito|10/05/2024|09:00:00|"));
+}
+
 // A multi-map click, whether refused, cancelled in the wizard or carried out, reads the other
 // exams without moving the selection: the diagnosis, the export and a single map still act on
 // the exam the operator highlighted.
