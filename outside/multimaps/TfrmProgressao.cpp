@@ -28,12 +28,12 @@ std::string TextoLimite(Indice i, double limite) {
   return i == Indice::Kisa ? t : t + " D";
 }
 
-// The picture's x of an exam: its days since the first exam, the first exam at the left.
-long long Dias(const ExameSerie& e, const ExameSerie& primeiro) {
+// The time of an exam since the first one, in seconds: the plot's x (exams of one day apart).
+long long Decorrido(const ExameSerie& e, const ExameSerie& primeiro) {
   long long a = 0, b = 0;
   InstanteDoExame(e.Data(), e.Hora(), a);
   InstanteDoExame(primeiro.Data(), primeiro.Hora(), b);
-  return (a - b) / 86400;
+  return a - b;
 }
 
 }  // namespace
@@ -171,7 +171,7 @@ QImage PintaTendencia(const SerieProgressao& serie, int largura, int altura) {
                           {Indice::K2, QColor(230, 130, 0)},
                           {Indice::K1, QColor(0, 90, 200)}};
   const ExameSerie& primeiro = serie.exames.front();
-  const double diasTotal = std::max<long long>(1, Dias(serie.exames.back(), primeiro));
+  const double total = std::max<long long>(1, Decorrido(serie.exames.back(), primeiro));
   double minimo = INFINITY, maximo = -INFINITY;
   for (const auto& e : serie.exames)
     for (const auto& c : curvas)
@@ -194,7 +194,7 @@ QImage PintaTendencia(const SerieProgressao& serie, int largura, int altura) {
   minimo = std::floor(minimo - 0.5), maximo = std::ceil(maximo + 0.5);
   if (maximo - minimo < 4) maximo = minimo + 4;
   auto x = [&](const ExameSerie& e) {
-    return area.left() + area.width() * static_cast<double>(Dias(e, primeiro)) / diasTotal;
+    return area.left() + area.width() * static_cast<double>(Decorrido(e, primeiro)) / total;
   };
   auto y = [&](double v) {
     return area.bottom() - area.height() * (v - minimo) / (maximo - minimo);
