@@ -20,7 +20,10 @@ AnaliseDoExame AnalisaExame(const TMatrizAngAnel& pixels, const TMatrizAng& anei
   AnaliseDoExame a;
   a.axial = mapas::CalculaGrade(mapas::TipoMapa::Axial, pixels, aneis, corrigidas->valores,
                                 numAneis, mmPorPixel);
-  a.zernike = AnalisaSagitta(mapas::CalculaSagitta(a.axial), raioPupilaMm);
+  const auto perfis =
+      mapas::PerfisDasTabelas(pixels, aneis, corrigidas->valores, numAneis, mmPorPixel);
+  a.zernike =
+      AnalisaSagitta(mapas::ReconstroiSuperficie(a.axial, perfis, numAneis).sagitta, raioPupilaMm);
   return a;
 }
 

@@ -12,8 +12,9 @@ struct AnaliseDoExame {
 };
 
 // The exam's power table with the whole-pixel detector's bias taken out (of a copy: the tables
-// stay as they are), its axial map, the corneal height reconstructed from it and the height's
-// Zernike terms over a pupil of radius `raioPupilaMm`.  `numAneis` is the cone's ring count.
+// stay as they are), its axial map, the corneal height reconstructed from the reflection
+// geometry of its ring edges (mapas::ReconstroiSuperficie) and the height's Zernike terms over
+// a pupil of radius `raioPupilaMm`.  `numAneis` is the cone's ring count.
 AnaliseDoExame AnalisaExame(const TMatrizAngAnel& pixels, const TMatrizAng& aneis,
                             const TMatrizAngAnel& dioptrias, int numAneis, double mmPorPixel,
                             double raioPupilaMm);

@@ -76,7 +76,7 @@ placido::Cornea Cone(double apicalMm, double x, double y, double largura, double
 }
 
 // The largest of the trefoil and quadrafoil terms (j 6, 9, 10, 14).
-double MaiorFolio(const AnaliseZernike& a) {
+double Folios(const AnaliseZernike& a) {
   double maior = 0;
   for (int j : {6, 9, 10, 14}) maior = std::max(maior, std::abs(a.coeficientes[j]));
   return maior;
@@ -91,19 +91,28 @@ TEST_F(ZernikeRenderizado, SpheresHaveNoHigherOrders) {
   for (double raio : {7.2, 7.6, 7.8, 8.2, 8.6, 8.9}) {
     const AnaliseZernike a = Medida(Esfera(raio));
     ASSERT_TRUE(a.valida) << raio;
-    std::printf("%11.1f  %9.4f  %9.4f\n", raio, a.rmsAltaOrdem, MaiorFolio(a));
+    std::printf("%11.1f  %9.4f  %9.4f\n", raio, a.rmsAltaOrdem, Folios(a));
+    EXPECT_LT(a.rmsAltaOrdem, 0.03) << raio;
   }
 }
 
-TEST_F(ZernikeRenderizado, ToricsHaveNoTrefoilOrQuadrafoil) {
-  std::printf("toric            HO RMS um (model)  largest trefoil/quadrafoil um (model)\n");
+// The model's own trefoil is nil and its quadrafoil a few hundredths of a micrometre.  The
+// measured trefoil stays below 0.003 um.  The quadrafoil has the model's sign (the sag from
+// the axial powers had the opposite one on the 45 degree toric) but is 0.04 to 0.07 um larger;
+// the reconstruction from the exact ring edges has no such error (maps_elevation_test), so it
+// comes from the rings' detection or conversion, and it is printed, not held.
+TEST_F(ZernikeRenderizado, ToricsHaveNoTrefoil) {
+  std::printf("toric           HO RMS um (model)  trefoil um  quadrafoil j10, j14 um (model)\n");
   for (const auto& [curvo, plano, eixo] :
        {std::tuple{7.6, 7.9, 90.0}, {7.4, 7.8, 30.0}, {7.5, 8.0, 160.0}, {7.4, 8.2, 45.0}}) {
     const placido::Cornea toro = Toro(curvo, plano, eixo);
     const AnaliseZernike a = Medida(toro), m = TermosDoModelo(toro);
     ASSERT_TRUE(a.valida);
-    std::printf("%.1f/%.1f @%3.0f   %7.4f (%7.4f)  %7.4f (%7.4f)\n", curvo, plano, eixo,
-                a.rmsAltaOrdem, m.rmsAltaOrdem, MaiorFolio(a), MaiorFolio(m));
+    const double trifolio = std::max(std::abs(a.coeficientes[6]), std::abs(a.coeficientes[9]));
+    std::printf("%.1f/%.1f @%3.0f  %7.4f (%6.4f)  %10.4f  %+7.4f %+7.4f (%+7.4f %+7.4f)\n", curvo,
+                plano, eixo, a.rmsAltaOrdem, m.rmsAltaOrdem, trifolio, a.coeficientes[10],
+                a.coeficientes[14], m.coeficientes[10], m.coeficientes[14]);
+    EXPECT_LT(trifolio, 0.03) << curvo << "/" << plano << " @" << eixo;
   }
 }
 
@@ -115,22 +124,31 @@ TEST_F(ZernikeRenderizado, PrimarySphericalAberrationOfConicoids) {
     ASSERT_TRUE(a.valida);
     std::printf("7.8 %+.1f      %9.4f  %8.4f  %+.4f\n", q, a.coeficientes[12], m.coeficientes[12],
                 a.coeficientes[12] - m.coeficientes[12]);
+    EXPECT_NEAR(a.coeficientes[12], m.coeficientes[12], 0.03) << q;
   }
 }
 
+// Small decentred cones within 10 % of the model's coma.  The advanced ones (30 to 35 um high)
+// are printed: their coma comes out 30 % and 130 % high.  The reconstruction does not change
+// that: their heights are already 5 to 8 um off within 1 mm of the centre, where the rings'
+// powers are smoothed along the radius and between meridians before they reach the map.
 TEST_F(ZernikeRenderizado, ComaOfDecentredCones) {
   std::printf("cone                     coma um  model um  ratio\n");
   struct Caso {
     const char* nome;
     placido::Cornea cornea;
-  } casos[] = {{"inferior 7.5 h 0.03", Cone(7.5, 0, -1.0, 1.5, 0.03)},
-               {"inferior 7.7 h 0.012", Cone(7.7, 0, -1.5, 1.5, 0.012)},
-               {"paracentral 7.7 h 0.01", Cone(7.7, 0.8, -1.0, 1.2, 0.01)},
-               {"superior 7.5 h 0.035", Cone(7.5, 0.6, 0.5, 1.2, 0.035)}};
+    bool pequeno;
+  } casos[] = {{"inferior 7.7 h 0.012", Cone(7.7, 0, -1.5, 1.5, 0.012), true},
+               {"paracentral 7.7 h 0.01", Cone(7.7, 0.8, -1.0, 1.2, 0.01), true},
+               {"inferior 7.5 h 0.03", Cone(7.5, 0, -1.0, 1.5, 0.03), false},
+               {"superior 7.5 h 0.035", Cone(7.5, 0.6, 0.5, 1.2, 0.035), false}};
   for (const Caso& c : casos) {
     const AnaliseZernike a = Medida(c.cornea), m = TermosDoModelo(c.cornea);
     ASSERT_TRUE(a.valida);
     std::printf("%-24s %7.4f  %8.4f  %5.3f\n", c.nome, Coma(a), Coma(m), Coma(a) / Coma(m));
+    if (c.pequeno) {
+      EXPECT_NEAR(Coma(a), Coma(m), 0.1 * Coma(m)) << c.nome;
+    }
   }
 }
 

@@ -341,6 +341,11 @@ TEST_F(MapaRenderizado, ScreeningIsRepeatableUnderNoiseAndDecentration) {
 // Tangential power of conicoids from prolate to oblate, 16 and 32 rings, against the model's
 // meridional curvature from the reflex out to 4.5 mm: the mean over all meridians at each
 // radius and the worst single meridian, with the mean error of the axial map it comes from.
+// Held within 0.25 D out to 3.5 mm on every meridian.  Beyond, the last three or four rings
+// carry errors of a few hundredths of a dioptre in their powers that change from ring to ring
+// (the conversion smooths each meridian's powers along the radius with the last ring held,
+// and writes them to two decimals), which the derivative multiplies by the radius over the
+// ring spacing: printed, not held.
 TEST_F(MapaRenderizado, TangentialPowerOfConicoids) {
   std::printf("rings     Q   r mm  model D  mean err  worst err  axial err\n");
   for (int aneis : {16, 32})
@@ -368,6 +373,10 @@ TEST_F(MapaRenderizado, TangentialPowerOfConicoids) {
             somaAxial += v - modelo(0, r);
         std::printf("%5d  %+.1f  %4.1f  %7.2f  %+8.3f  %+9.3f  %+8.3f  (%d meridians)\n", aneis, q,
                     r, verdade, n ? soma / n : NAN, pior, n ? somaAxial / n : NAN, n);
+        if (r <= 3.5) {
+          EXPECT_EQ(n, kMeridianos) << aneis << " " << q << " " << r;
+          EXPECT_LT(std::abs(pior), 0.25) << aneis << " " << q << " " << r;
+        }
       }
     }
 }
@@ -391,6 +400,8 @@ TEST_F(MapaRenderizado, CentralChangeBetweenSpheres) {
       }
       std::printf("%5d  %.1f/%.1f  %+6.2f  %+.3f  %+.3f\n", aneis, antes, depois, verdade,
                   central[0] - verdade, central[1] - verdade);
+      EXPECT_NEAR(central[0], verdade, 0.1) << aneis << " " << antes << "/" << depois;
+      EXPECT_NEAR(central[1], verdade, 0.1) << aneis << " " << antes << "/" << depois;
     }
 }
 

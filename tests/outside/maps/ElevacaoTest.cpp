@@ -1,0 +1,118 @@
+// The surface reconstructed from the reflection geometry of the ring edges, on tables built
+// from the model's exact edges, each converted into the power of the sphere that reflects it
+// there (what a perfect calibration on spheres gives): the method alone, without the detector
+// or the smoothing of the conversion.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <numbers>
+
+#include "CorneaSurface.h"
+#include "Elevacao.h"
+#include "PlacidoRenderer.h"
+#include "PlacidoTarget.h"
+
+namespace mapas {
+namespace {
+
+struct Exame {
+  TMatrizAngAnel pixels{}, dioptrias{};
+  TMatrizAng aneis{};
+};
+
+// The power of the sphere whose reflection at image radius h (mm) meets the cone at edge z.
+double PotenciaDaEsfera(double h, double z) {
+  double lo = h + 1e-6, hi = 40;
+  for (int i = 0; i < 80; ++i) {
+    const double R = (lo + hi) / 2, s = h / R, c = std::sqrt(1 - s * s);
+    const placido::SurfacePoint p{-(R - R * c), s, 0, c};
+    const auto hit = placido::PlacidoTarget::Trace(h, 0, p);
+    // A flatter sphere sends the ray farther back along the cone, a steeper one out of its
+    // front into the room.
+    using placido::PlacidoTarget;
+    const bool flatter = hit.place == PlacidoTarget::Place::Room ||
+                         (hit.place == PlacidoTarget::Place::Wall && hit.z < z);
+    (flatter ? lo : hi) = R;
+  }
+  return kConstanteCeratometrica / ((lo + hi) / 2);
+}
+
+std::unique_ptr<Exame> TabelasExatas(const placido::Cornea& cornea, int aneis) {
+  auto e = std::make_unique<Exame>();
+  const double mm = placido::MillimetresPerPixel();
+  for (int m = 1; m <= kMeridianos; ++m) {
+    int j = 1;
+    for (; j <= aneis; ++j) {
+      const double r = placido::EdgeImageRadiusPx(cornea, aneis, j, AnguloClinico(m));
+      if (r < 0) break;
+      e->pixels[m - 1][j] = r;
+      e->dioptrias[m - 1][j] = PotenciaDaEsfera(r * mm, placido::TargetEdgeZMm(aneis, j));
+    }
+    e->aneis[m - 1] = j - 1;
+  }
+  for (int m = 1; m <= kMeridianos; ++m) e->dioptrias[m - 1][0] = e->dioptrias[m - 1][1];
+  return e;
+}
+
+// Torics and conicoids, whose exact ring edges the cone reflects off the surface's own height
+// and, off the principal meridians of a toric, with the normal leaning out of the meridian's
+// plane: the reconstruction gives back the surface's sag within 0.05 um out to 4 mm (32 rings),
+// where the sag integrated from the axial powers is off by up to 1.4 um.
+TEST(Elevacao, SurfaceFromExactRingEdgesIsTheModelsOwn) {
+  const double mm = placido::MillimetresPerPixel();
+  auto toro = [](double curvo, double plano, double eixo) {
+    placido::Cornea c;
+    c.kind = placido::SurfaceKind::Toric;
+    c.steepRadiusMm = curvo, c.flatRadiusMm = plano, c.steepAxisDeg = eixo;
+    return c;
+  };
+  auto conicoide = [](double q) {
+    placido::Cornea c;
+    c.kind = placido::SurfaceKind::Conicoid;
+    c.asphericityQ = q;
+    return c;
+  };
+  // Tolerance: the 16-ring cone's knots are twice as far apart, and between them the sag
+  // keeps the shape of the axial powers' (0.04 um off at 2 mm, 0.12 um at 4 mm on its
+  // conicoids).
+  const struct {
+    const char* nome;
+    placido::Cornea cornea;
+    int aneis;
+    double toleranciaUm;
+  } casos[] = {{"toric 7.4/8.2 at 45", toro(7.4, 8.2, 45), 32, 0.05},
+               {"toric 7.6/7.9 at 90", toro(7.6, 7.9, 90), 16, 0.05},
+               {"conicoid Q +0.5", conicoide(0.5), 32, 0.05},
+               {"conicoid Q -0.6", conicoide(-0.6), 32, 0.05},
+               {"conicoid Q +0.5", conicoide(0.5), 16, 0.15},
+               {"conicoid Q -0.6", conicoide(-0.6), 16, 0.15}};
+  std::printf("%-22s largest sag error to 4 mm, um: reconstructed  from axial powers\n", "");
+  for (const auto& c : casos) {
+    const auto e = TabelasExatas(c.cornea, c.aneis);
+    const auto perfis = PerfisDasTabelas(e->pixels, e->aneis, e->dioptrias, c.aneis, mm);
+    const GradePotencia axial =
+        CalculaGrade(TipoMapa::Axial, e->pixels, e->aneis, e->dioptrias, c.aneis, mm);
+    const GradePotencia nova = ReconstroiSuperficie(axial, perfis, c.aneis).sagitta;
+    const GradePotencia antiga = CalculaSagitta(axial);
+    const placido::CorneaSurface superficie(c.cornea);
+    double piorNova = 0, piorAntiga = 0;
+    for (int m = 1; m <= kMeridianos; m += 5) {
+      const double t = AnguloClinico(m) * std::numbers::pi / 180;
+      for (double r = 0.5; r <= 4.0; r += 0.5) {
+        placido::SurfacePoint q;
+        ASSERT_TRUE(superficie.At(r * std::cos(t), r * std::sin(t), q));
+        const double a = nova.Em(m, r / mm) + q.z, b = antiga.Em(m, r / mm) + q.z;
+        ASSERT_TRUE(std::isfinite(a)) << c.nome << " " << m << " " << r;
+        piorNova = std::max(piorNova, std::abs(a)), piorAntiga = std::max(piorAntiga, std::abs(b));
+      }
+    }
+    std::printf("%-22s %2d rings %13.3f  %10.3f\n", c.nome, c.aneis, 1000 * piorNova,
+                1000 * piorAntiga);
+    EXPECT_LT(piorNova, c.toleranciaUm / 1000) << c.nome << " " << c.aneis;
+  }
+}
+
+}  // namespace
+}  // namespace mapas
