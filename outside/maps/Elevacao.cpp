@@ -85,10 +85,6 @@ double RaioCoberto(const GradePotencia& sagitta) {
   return alcance[kMeridianos / 10];
 }
 
-}  // namespace mapas
-
-namespace mapas {
-
 namespace {
 
 constexpr int kPassagens = 3;            // passes over the whole surface (sideways slopes)
@@ -145,7 +141,6 @@ Superficie ReconstroiSuperficie(const GradePotencia& axial,
                                 const std::vector<PerfilMeridiano>& axiais, int numAneis) {
   const double mmPorPixel = axial.mmPorPixel;
   Superficie s;
-  s.sagittas.resize(kMeridianos);
   s.senos.resize(kMeridianos);
   const bool coneConhecido = numAneis == 16 || numAneis == 32;
   // The sag the axial powers give, on the grid and at every knot, with the knots' slopes; and
@@ -209,15 +204,10 @@ Superficie ReconstroiSuperficie(const GradePotencia& axial,
         proxima.Define(m, px,
                        base.Valor(m, px) + correcao[i - 1] + t * (correcao[i] - correcao[i - 1]));
       }
-      PerfilMeridiano& z = s.sagittas[m - 1];
       PerfilMeridiano& seno = s.senos[m - 1];
-      z.raios.assign(raios.begin(), raios.begin() + g.size());
-      seno.raios = z.raios;
-      z.valores.resize(g.size()), seno.valores.resize(g.size());
-      for (size_t k = 0; k < g.size(); ++k) {
-        z.valores[k] = sagBase[m - 1][k] + correcao[k];
-        seno.valores[k] = g[k] / std::sqrt(1 + g[k] * g[k]);
-      }
+      seno.raios.assign(raios.begin(), raios.begin() + g.size());
+      seno.valores.resize(g.size());
+      for (size_t k = 0; k < g.size(); ++k) seno.valores[k] = g[k] / std::sqrt(1 + g[k] * g[k]);
     }
     grade = std::move(proxima);
   }

@@ -31,9 +31,9 @@ GradePotencia CalculaSagitta(const GradePotencia& axial);
 double RaioCoberto(const GradePotencia& sagitta);
 
 struct Superficie {
-  // Per meridian (index meridian - 1), at the knots of its axial profile: the sag (mm) and the
-  // sine of the normal's angle to the axis in the meridian's plane.  Empty where the profile is.
-  std::vector<PerfilMeridiano> sagittas, senos;
+  // Per meridian (index meridian - 1), at the knots of its axial profile: the sine of the
+  // normal's angle to the axis in the meridian's plane.  Empty where the profile is.
+  std::vector<PerfilMeridiano> senos;
   // The sag on the grid of the axial map, each meridian's taken as the median of its own and
   // its two neighbours' on each side.
   GradePotencia sagitta;
