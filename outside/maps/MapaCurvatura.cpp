@@ -47,47 +47,50 @@ double Interpola(const std::vector<double>& x, const std::vector<double>& y, dou
 }
 
 // Slope at `em` of the least-squares cubic through the `kNosDerivada` knots (x increasing)
-// nearest to it; 0 with fewer knots.  The cubic is written in u = x - em, so its slope there is
-// its linear coefficient.
+// nearest to it; with fewer knots, of the polynomial with one term fewer than the knots (a line
+// through two or three).  Not a number with fewer than two.  The polynomial is written in
+// u = x - em, so its slope there is its linear coefficient.
 constexpr int kNosDerivada = 6;
 double InclinacaoLocal(const std::vector<double>& x, const std::vector<double>& y, double em) {
   const int n = static_cast<int>(x.size());
-  if (n < kNosDerivada) return 0;
+  if (n < 2) return kNaN;
+  const int nos = std::min(n, kNosDerivada);
   // The nearest knots form a run: grow it from the knot at or after `em` towards the nearer side.
   int fim = static_cast<int>(std::lower_bound(x.begin(), x.end(), em) - x.begin());
   int inicio = fim;
-  while (fim - inicio < kNosDerivada) {
+  while (fim - inicio < nos) {
     if (inicio > 0 && (fim >= n || em - x[inicio - 1] < x[fim] - em))
       --inicio;
     else
       ++fim;
   }
-  constexpr int kTermos = 4;
-  double a[kTermos][kTermos + 1] = {};
+  constexpr int kGrauMaximo = 3;
+  const int termos = std::min(kGrauMaximo + 1, std::max(2, nos - 1));
+  double a[kGrauMaximo + 1][kGrauMaximo + 2] = {};
   for (int i = inicio; i < fim; ++i) {
     const double u = x[i] - em;
-    const double f[kTermos] = {1, u, u * u, u * u * u};
-    for (int l = 0; l < kTermos; ++l) {
-      for (int c = 0; c < kTermos; ++c) a[l][c] += f[l] * f[c];
-      a[l][kTermos] += f[l] * y[i];
+    const double f[kGrauMaximo + 1] = {1, u, u * u, u * u * u};
+    for (int l = 0; l < termos; ++l) {
+      for (int c = 0; c < termos; ++c) a[l][c] += f[l] * f[c];
+      a[l][termos] += f[l] * y[i];
     }
   }
   // Gaussian elimination with partial pivoting; the slope is the second unknown.
-  for (int c = 0; c < kTermos; ++c) {
+  for (int c = 0; c < termos; ++c) {
     int pivo = c;
-    for (int l = c + 1; l < kTermos; ++l)
+    for (int l = c + 1; l < termos; ++l)
       if (std::abs(a[l][c]) > std::abs(a[pivo][c])) pivo = l;
-    if (std::abs(a[pivo][c]) < 1e-18) return 0;
+    if (std::abs(a[pivo][c]) < 1e-18) return kNaN;
     std::swap(a[c], a[pivo]);
-    for (int l = c + 1; l < kTermos; ++l) {
+    for (int l = c + 1; l < termos; ++l) {
       const double f = a[l][c] / a[c][c];
-      for (int k = c; k <= kTermos; ++k) a[l][k] -= f * a[c][k];
+      for (int k = c; k <= termos; ++k) a[l][k] -= f * a[c][k];
     }
   }
-  double solucao[kTermos];
-  for (int l = kTermos - 1; l >= 0; --l) {
-    solucao[l] = a[l][kTermos];
-    for (int k = l + 1; k < kTermos; ++k) solucao[l] -= a[l][k] * solucao[k];
+  double solucao[kGrauMaximo + 1];
+  for (int l = termos - 1; l >= 0; --l) {
+    solucao[l] = a[l][termos];
+    for (int k = l + 1; k < termos; ++k) solucao[l] -= a[l][k] * solucao[k];
     solucao[l] /= a[l][l];
   }
   return solucao[1];
@@ -219,8 +222,8 @@ GradePotencia TangencialDosSenos(const GradePotencia& extensao,
       x.push_back(este.raios[i]), seno.push_back(este.valores[i]);
     for (int px = 0; px <= kRaioMaximoPx; ++px) {
       if (!std::isfinite(extensao.Valor(m, px))) continue;
-      tangencial.Define(
-          m, px, kConstanteCeratometrica * InclinacaoLocal(x, seno, px * extensao.mmPorPixel));
+      const double inclinacao = InclinacaoLocal(x, seno, px * extensao.mmPorPixel);
+      if (std::isfinite(inclinacao)) tangencial.Define(m, px, kConstanteCeratometrica * inclinacao);
     }
   }
   // Averaged over the meridians 3 degrees to either side, so that the map does not follow the

@@ -61,6 +61,20 @@ TEST(Grade, AxialAndTangentialPowerOfAConicoidFollowTheClosedForms) {
   EXPECT_TRUE(std::isnan(axial.Em(1, 7.0 * 32 + 1)));
 }
 
+// Exams of one or two rings per meridian still have a tangential map: a line or a cubic
+// through the few knots of each diameter, which for a sphere is its power.
+TEST(Grade, TangentialMapOfFewRings) {
+  const auto esfera = [](double, double) { return 337.5 / 7.8; };
+  for (int aneis : {1, 2}) {
+    auto e = Tabelas(esfera);
+    for (auto& n : e->aneis) n = aneis;
+    const GradePotencia t =
+        CalculaGrade(TipoMapa::Tangencial, e->pixels, e->aneis, e->dioptrias, 32, kFator);
+    for (int m : {1, 90, 200})
+      for (int px = 0; px <= 7 * aneis; px += 3) EXPECT_NEAR(t.Valor(m, px), 43.27, 0.05) << aneis;
+  }
+}
+
 TEST(Ceratometria, PrincipalMeridiansOfTorics) {
   struct Caso {
     double raioCurvo, raioPlano, eixo;
