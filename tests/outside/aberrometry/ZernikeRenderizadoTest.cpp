@@ -129,9 +129,10 @@ TEST_F(ZernikeRenderizado, PrimarySphericalAberrationOfConicoids) {
 }
 
 // Small decentred cones within 10 % of the model's coma.  The advanced ones (30 to 35 um high)
-// are printed: their coma comes out 30 % and 130 % high.  The reconstruction does not change
-// that: their heights are already 5 to 8 um off within 1 mm of the centre, where the rings'
-// powers are smoothed along the radius and between meridians before they reach the map.
+// are printed: their coma comes out 33 % and 134 % high, although from their exact ring edges
+// the reconstruction gives it within 10 % (maps_elevation_test).  The rest comes from the
+// rings as the chain reads them: their heights are already 5 to 8 um off within 1 mm of the
+// centre, where the powers are smoothed along the radius and between meridians.
 TEST_F(ZernikeRenderizado, ComaOfDecentredCones) {
   std::printf("cone                     coma um  model um  ratio\n");
   struct Caso {

@@ -13,6 +13,7 @@
 #include "Elevacao.h"
 #include "PlacidoRenderer.h"
 #include "PlacidoTarget.h"
+#include "Zernike.h"
 
 namespace mapas {
 namespace {
@@ -145,6 +146,90 @@ TEST(Elevacao, TangentialPowerFromExactRingEdges) {
       }
       std::printf("\n");
     }
+}
+
+}  // namespace
+}  // namespace mapas
+
+namespace mapas {
+namespace {
+
+// Exact ring edges measured from the point of the cornea that faces the camera.
+std::unique_ptr<Exame> TabelasExatasDoReflexo(const placido::Cornea& cornea, int aneis, double& x0,
+                                              double& y0) {
+  const placido::CorneaSurface superficie(cornea);
+  placido::SurfacePoint q;
+  x0 = 0, y0 = 0;
+  for (int i = 0; i < 300; ++i) {
+    superficie.At(x0, y0, q);
+    x0 -= 3.0 * q.nx / q.nz, y0 -= 3.0 * q.ny / q.nz;
+  }
+  const auto& alvo = placido::PlacidoTarget::For(aneis);
+  const double mm = placido::MillimetresPerPixel();
+  auto e = std::make_unique<Exame>();
+  for (int m = 1; m <= kMeridianos; ++m) {
+    const double t = AnguloClinico(m) * std::numbers::pi / 180;
+    int j = 1;
+    for (; j <= aneis; ++j) {
+      double dentro = 0.01, fora = 5.5;
+      for (int i = 0; i < 60; ++i) {
+        const double r = (dentro + fora) / 2, x = x0 + r * std::cos(t), y = y0 + r * std::sin(t);
+        const bool passou = !superficie.At(x, y, q) ||
+                            alvo.EdgesCrossed(placido::PlacidoTarget::Trace(x, y, q)) >= j;
+        (passou ? fora : dentro) = r;
+      }
+      if (fora > 5.4) break;
+      e->pixels[m - 1][j] = fora / mm;
+      e->dioptrias[m - 1][j] = PotenciaDaEsfera(fora, placido::TargetEdgeZMm(aneis, j));
+    }
+    e->aneis[m - 1] = j - 1;
+    e->dioptrias[m - 1][0] = e->dioptrias[m - 1][1];
+  }
+  return e;
+}
+
+// Advanced decentred cones (30 and 35 um high) from their exact ring edges: the coma of the
+// reconstructed height within 10 % of the model's (measured +4 % and +8 %; the axial powers'
+// integration gives +6 % and +17 %).  What the reconstruction still misses is mostly a tilt:
+// the cone's axis passes 0.18 and 0.26 mm from the reflex the rings are measured from, which
+// the tables do not record.
+TEST(Elevacao, ComaOfConesFromExactRingEdges) {
+  const double mm = placido::MillimetresPerPixel();
+  auto cone = [](double x, double y, double largura, double altura) {
+    placido::Cornea c;
+    c.kind = placido::SurfaceKind::Keratoconus;
+    c.apicalRadiusMm = 7.5;
+    c.coneCentreXmm = x, c.coneCentreYmm = y, c.coneRadiusMm = largura, c.coneSteepeningMm = altura;
+    return c;
+  };
+  for (const auto& c : {cone(0, -1.0, 1.5, 0.03), cone(0.6, 0.5, 1.2, 0.035)}) {
+    double x0, y0;
+    const auto e = TabelasExatasDoReflexo(c, 32, x0, y0);
+    const auto perfis = PerfisDasTabelas(e->pixels, e->aneis, e->dioptrias, 32, mm);
+    const GradePotencia axial =
+        CalculaGrade(TipoMapa::Axial, e->pixels, e->aneis, e->dioptrias, 32, mm);
+    const GradePotencia nova = ReconstroiSuperficie(axial, perfis, 32).sagitta;
+    const GradePotencia antiga = CalculaSagitta(axial);
+    const placido::CorneaSurface superficie(c);
+    placido::SurfacePoint q;
+    superficie.At(x0, y0, q);
+    const double apice = q.z;
+    GradePotencia exata;
+    exata.mmPorPixel = mm;
+    for (int m = 1; m <= kMeridianos; ++m) {
+      const double t = AnguloClinico(m) * std::numbers::pi / 180;
+      for (int p = 0; p <= 200; ++p)
+        if (superficie.At(x0 + p * mm * std::cos(t), y0 + p * mm * std::sin(t), q))
+          exata.Define(m, p, apice - q.z);
+    }
+    auto coma = [](const GradePotencia& g) {
+      const auto a = aberrometria::AnalisaSagitta(g, 3.0);
+      return std::hypot(a.coeficientes[7], a.coeficientes[8]);
+    };
+    std::printf("coma um: model %.3f  reconstructed %.3f  from axial powers %.3f\n", coma(exata),
+                coma(nova), coma(antiga));
+    EXPECT_NEAR(coma(nova), coma(exata), 0.1 * coma(exata));
+  }
 }
 
 }  // namespace
