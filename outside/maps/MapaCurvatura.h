@@ -94,7 +94,7 @@ GradePotencia TangencialDosSenos(const GradePotencia& extensao,
 // centre value (column 0) starts the profile, and the axial power between rings is linear in
 // the radius.  The tangential power is the derivative of the sine of the normal's angle along
 // each meridian (TangencialDosSenos), that sine taken from the surface reconstructed from the
-// reflection geometry of every ring edge (SenosDaSuperficie).
+// reflection geometry of every ring edge (ReconstroiSuperficie, Elevacao.h).
 GradePotencia CalculaGrade(TipoMapa tipo, const TMatrizAngAnel& pixels, const TMatrizAng& aneis,
                            const TMatrizAngAnel& dioptrias, int numAneis, double mmPorPixel);
 
