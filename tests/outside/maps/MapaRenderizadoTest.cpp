@@ -15,6 +15,7 @@
 #include "DetectorImage.h"
 #include "IndicesCeratocone.h"
 #include "MapaCurvatura.h"
+#include "MapaDiferencial.h"
 #include "PlacidoRenderer.h"
 #include "ProcessingSession.h"
 #include "SimulatedCalibration.h"
@@ -143,14 +144,26 @@ class AxialDoModelo {
   // Clinical angle in degrees (anticlockwise from the right of the picture), radius in mm.
   double operator()(double graus, double raioMm) const {
     const double t = graus * std::numbers::pi / 180;
+    return 337.5 * SenoDaNormal(t, raioMm) / raioMm;
+  }
+  // Tangential power: 337.5 times the rate at which the sine of the normal's angle to the axis
+  // grows along the meridian (the curvature of the meridian's section).
+  double Tangencial(double graus, double raioMm) const {
+    constexpr double h = 1e-3;
+    const double t = graus * std::numbers::pi / 180;
+    return 337.5 * (SenoDaNormal(t, raioMm + h) - SenoDaNormal(t, raioMm - h)) / (2 * h);
+  }
+
+ private:
+  // Sine of the angle between the normal and the axis, in the meridian's plane.
+  double SenoDaNormal(double t, double raioMm) const {
     const double dx = raioMm * std::cos(t), dy = raioMm * std::sin(t);
     placido::SurfacePoint q;
     if (!superficie_.At(x0_ + dx, y0_ + dy, q)) return NAN;
     const double inclinacao = (q.nx * dx + q.ny * dy) / (raioMm * q.nz);
-    return 337.5 * inclinacao / (raioMm * std::sqrt(1 + inclinacao * inclinacao));
+    return inclinacao / std::sqrt(1 + inclinacao * inclinacao);
   }
 
- private:
   placido::CorneaSurface superficie_;
   double x0_ = 0, y0_ = 0;
 };
@@ -340,6 +353,73 @@ TEST_F(MapaRenderizado, ScreeningIsRepeatableUnderNoiseAndDecentration) {
     for (int i = 1; i < kCapturas; ++i)
       EXPECT_EQ(vereditos[i], vereditos[0]) << c.nome << " capture " << i;
   }
+}
+
+// Tangential power of conicoids from prolate to oblate, 16 and 32 rings, against the model's
+// meridional curvature from the reflex out to 4.5 mm: the mean over all meridians at each
+// radius and the worst single meridian, with the mean error of the axial map it comes from.
+// Held within 0.25 D out to 3.5 mm on every meridian.  Beyond, the last three or four rings
+// carry errors of a few hundredths of a dioptre in their powers that change from ring to ring
+// (the conversion smooths each meridian's powers along the radius with the last ring held,
+// and writes them to two decimals), which the derivative multiplies by the radius over the
+// ring spacing: printed, not held.
+TEST_F(MapaRenderizado, TangentialPowerOfConicoids) {
+  std::printf("rings     Q   r mm  model D  mean err  worst err  axial err\n");
+  for (int aneis : {16, 32})
+    for (double q : {-0.6, -0.3, 0.0, 0.3, 0.6}) {
+      const placido::Cornea cornea = Esfera(7.8, q);
+      const auto exame = Processa(cornea, aneis);
+      const GradePotencia grade =
+          CalculaGrade(TipoMapa::Tangencial, exame->pixels, exame->aneis, exame->dioptrias, aneis,
+                       placido::MillimetresPerPixel());
+      const GradePotencia axial = Axial(*exame, aneis);
+      const AxialDoModelo modelo(cornea);
+      for (double r = 0.5; r <= 4.5 + 1e-9; r += 0.5) {
+        const double verdade = modelo.Tangencial(0, r);
+        double soma = 0, pior = 0;
+        int n = 0;
+        for (int m = 1; m <= kMeridianos; ++m) {
+          const double v = grade.Em(m, r / grade.mmPorPixel);
+          if (!std::isfinite(v)) continue;
+          soma += v - verdade, ++n;
+          if (std::abs(v - verdade) > std::abs(pior)) pior = v - verdade;
+        }
+        double somaAxial = 0;
+        for (int m = 1; m <= kMeridianos; ++m)
+          if (const double v = axial.Em(m, r / grade.mmPorPixel); std::isfinite(v))
+            somaAxial += v - modelo(0, r);
+        std::printf("%5d  %+.1f  %4.1f  %7.2f  %+8.3f  %+9.3f  %+8.3f  (%d meridians)\n", aneis, q,
+                    r, verdade, n ? soma / n : NAN, pior, n ? somaAxial / n : NAN, n);
+        if (r <= 3.5) {
+          EXPECT_EQ(n, kMeridianos) << aneis << " " << q << " " << r;
+          EXPECT_LT(std::abs(pior), 0.25) << aneis << " " << q << " " << r;
+        }
+      }
+    }
+}
+
+// The difference map's central change (the mean inside 0.5 mm) between spheres of the
+// calibrated range, axial and tangential, against the change of their powers.
+TEST_F(MapaRenderizado, CentralChangeBetweenSpheres) {
+  std::printf("rings  before/after mm  true D  axial D  tangential D\n");
+  for (int aneis : {16, 32})
+    for (const auto& [antes, depois] : {std::pair{7.8, 8.2}, {7.4, 7.8}, {8.0, 8.6}, {7.6, 7.7}}) {
+      const auto a = Processa(Esfera(antes), aneis), d = Processa(Esfera(depois), aneis);
+      const double verdade = 337.5 / depois - 337.5 / antes;
+      double central[2];
+      for (TipoMapa tipo : {TipoMapa::Axial, TipoMapa::Tangencial}) {
+        auto grade = [&](const Exame& e) {
+          return CalculaGrade(tipo, e.pixels, e.aneis, e.dioptrias, aneis,
+                              placido::MillimetresPerPixel());
+        };
+        central[tipo == TipoMapa::Tangencial] =
+            multimapas::VariacaoCentral(multimapas::Diferenca(grade(*a), grade(*d)));
+      }
+      std::printf("%5d  %.1f/%.1f  %+6.2f  %+.3f  %+.3f\n", aneis, antes, depois, verdade,
+                  central[0] - verdade, central[1] - verdade);
+      EXPECT_NEAR(central[0], verdade, 0.1) << aneis << " " << antes << "/" << depois;
+      EXPECT_NEAR(central[1], verdade, 0.1) << aneis << " " << antes << "/" << depois;
+    }
 }
 
 }  // namespace
