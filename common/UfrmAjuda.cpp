@@ -26,6 +26,7 @@ const std::vector<TopicoAjuda>& TopicosAjuda() {
       {"assistente", "Assistente de seleção de exames"},
       {"laudo", "Laudo"},
       {"mapa", "Mapa de curvatura"},
+      {"progressao", "Progressão do ceratocone"},
   };
   return topicos;
 }

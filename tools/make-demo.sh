@@ -29,7 +29,7 @@ done
 for module in "$bin"/*.so; do
   [ -e "$module" ] || continue
   case "$(basename "$module")" in
-    Kandor.so|Pelmo.so|Rusk.so|Gavrel.so|Quillon.so|Sennet.so|Horvat.so|Bexley.so|Wendel.so)
+    Kandor.so|Pelmo.so|Rusk.so|Gavrel.so|Quillon.so|Sennet.so|Horvat.so|Progressao.so|Bexley.so|Wendel.so)
       install -m 755 "$module" "$root/Mapas/" ;;
     Vessik.so|Captura.so|CapturaOrto.so|Processamento.so|Backup.so)
       install -m 755 "$module" "$root/" ;;
@@ -37,7 +37,7 @@ for module in "$bin"/*.so; do
   esac
 done
 # Toolbar pictures of the single and multi maps, beside their modules.
-for picture in Pelmo Rusk Gavrel Quillon Sennet Horvat; do
+for picture in Pelmo Rusk Gavrel Quillon Sennet Horvat Progressao; do
   if [ -f "$bin/$picture.bmp" ]; then install -m 644 "$bin/$picture.bmp" "$root/Mapas/"; fi
 done
 

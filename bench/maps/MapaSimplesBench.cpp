@@ -1,5 +1,5 @@
 // What a single-map window computes when it opens: the tangential grid of one exam, its
-// keratometry, and the map picture; and the browser's small picture.
+// keratometry, and the map picture; the tangential grid alone; and the browser's small picture.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -45,6 +45,18 @@ void JanelaTangencial(benchmark::State& state) {
   }
 }
 BENCHMARK(JanelaTangencial)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The tangential grid alone: the surface reconstructed from the ring edges and its derivative.
+void GradeTangencial(benchmark::State& state) {
+  const auto e = Conicoide();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(
+        CalculaGrade(TipoMapa::Tangencial, e->pixels, e->aneis, e->dioptrias, 32, kFatorPadrao));
+}
+BENCHMARK(GradeTangencial)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

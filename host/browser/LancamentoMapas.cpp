@@ -30,6 +30,7 @@ ModuloMultiplo ClassificaModulo(const std::string& arquivo) {
   if (IsModuleFile(arquivo, "Quillon")) return ModuloMultiplo::Quillon;
   if (IsModuleFile(arquivo, "Horvat")) return ModuloMultiplo::Horvat;
   if (IsModuleFile(arquivo, "Kandor")) return ModuloMultiplo::Kandor;
+  if (IsModuleFile(arquivo, "Progressao")) return ModuloMultiplo::Progressao;
   return ModuloMultiplo::Outro;
 }
 
@@ -40,6 +41,7 @@ Candidato LinhaCandidata(ModuloMultiplo modulo, const std::string& tipoExame,
   switch (modulo) {
     case ModuloMultiplo::Sennet:
     case ModuloMultiplo::Quillon:
+    case ModuloMultiplo::Progressao:
       return orto ? Candidato{} : Candidato{olhoTexto};
     case ModuloMultiplo::Kandor:
       return orto ? Candidato{"O" + olhoTexto} : Candidato{};
@@ -59,6 +61,7 @@ bool MinimoAtendido(ModuloMultiplo modulo, int direitos, int esquerdos) {
     case ModuloMultiplo::Kandor:
       return direitos >= 3 || esquerdos >= 3;
     case ModuloMultiplo::Horvat:
+    case ModuloMultiplo::Progressao:
       return direitos >= 2 || esquerdos >= 2;
     case ModuloMultiplo::Outro:
       break;

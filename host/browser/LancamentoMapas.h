@@ -44,8 +44,9 @@ struct ChamadaMapaUnico {
 std::string AbreMapaUnico(const std::string& caminho, const ChamadaMapaUnico& chamada,
                           const TZVRecords& records, void* janela);
 
-// The multi-map modules the browser treats apart; any other file is Outro.
-enum class ModuloMultiplo { Sennet, Quillon, Horvat, Kandor, Outro };
+// The multi-map modules the browser treats apart; any other file is Outro.  Progressao (the
+// keratoconus progression of one eye) is offered the standard exams, two of one eye at least.
+enum class ModuloMultiplo { Sennet, Quillon, Horvat, Kandor, Progressao, Outro };
 ModuloMultiplo ClassificaModulo(const std::string& arquivo);
 
 // The wizard line of one exam for a module, from the exam type ("O" orthokeratology), the

@@ -5,17 +5,14 @@
 // Largura and Altura the size of the map picture.
 #include <QWidget>
 #include <algorithm>
-#include <cstring>
-#include <memory>
 #include <type_traits>
 
-#include "Elevacao.h"
+#include "AnaliseExame.h"
 #include "InfoMapaModulo.h"
 #include "ModuleApplication.h"
 #include "Streams.h"
 #include "TfrmAberrometria.h"
 #include "UBConstantes.h"
-#include "ViesAmostragem.h"
 
 #define WENDEL_EXPORT extern "C" __attribute__((visibility("default")))
 #define ZV_TEXTO(x) ZV_TEXTO2(x)
@@ -35,22 +32,16 @@ std::vector<std::string> Linhas(TZVStream* stream) {
 int32_t Mostra(QWidget* pai, const TMatrizAngAnel* pixels, const TMatrizAngAnel* dioptrias,
                const TMatrizAng* aneis, uint8_t numAneis, double raioPupila, double fator,
                int32_t largura, int32_t altura, TZVStream* cabecalho, const TZVTextList* clinica) {
-  mapas::GradePotencia axial;
   const int aneisDoCone = numAneis == 16 ? 16 : 32;
-  if (pixels && dioptrias && aneis) {
-    // The host's table stays as it is: the detector's bias comes out of a copy.
-    struct Tabela {
-      TMatrizAngAnel valores;
-    };
-    auto corrigidas = std::make_unique<Tabela>();
-    std::memcpy(corrigidas->valores, *dioptrias, sizeof(TMatrizAngAnel));
-    CorrigeViesMeridional(*pixels, *aneis, aneisDoCone, corrigidas->valores);
-    axial = mapas::CalculaGrade(mapas::TipoMapa::Axial, *pixels, *aneis, corrigidas->valores,
-                                aneisDoCone, mapas::MilimetrosPorPixel(fator));
-  }
+  const double pupila = raioPupila >= 0.5 && raioPupila <= 5 ? raioPupila : 3.0;
   DadosAberrometria dados;
-  dados.analise = AnalisaSagitta(mapas::CalculaSagitta(axial),
-                                 raioPupila >= 0.5 && raioPupila <= 5 ? raioPupila : 3.0);
+  mapas::GradePotencia axial;
+  if (pixels && dioptrias && aneis) {
+    AnaliseDoExame exame = AnalisaExame(*pixels, *aneis, *dioptrias, aneisDoCone,
+                                        mapas::MilimetrosPorPixel(fator), pupila);
+    axial = std::move(exame.axial);
+    dados.analise = std::move(exame.zernike);
+  }
   if (!dados.analise.valida) {
     zv::ReportModuleFailure(pai, "Aberrometria",
                             "Os anéis do exame não cobrem uma zona de pelo menos 2 mm da "

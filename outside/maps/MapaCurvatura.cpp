@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <numbers>
+
+#include "Elevacao.h"
 
 namespace mapas {
 
@@ -43,36 +46,57 @@ double Interpola(const std::vector<double>& x, const std::vector<double>& y, dou
   return y[i - 1] + t * (y[i] - y[i - 1]);
 }
 
-// Slope, per sample, at sample i of the least-squares parabola through the samples i - h .. i + h
-// that are numbers (samples one unit apart).
-double Inclinacao(const double* y, int n, int i, int h) {
-  // Fit y = a + b u + c u^2 with u = j - i; the slope at u = 0 is b.
-  double s[5] = {}, t[3] = {};
-  int pontos = 0;
-  for (int j = std::max(0, i - h); j <= std::min(n - 1, i + h); ++j) {
-    if (!std::isfinite(y[j])) continue;
-    const double u = j - i;
-    double pot = 1;
-    for (int e = 0; e < 5; ++e) {
-      s[e] += pot;
-      if (e < 3) t[e] += pot * y[j];
-      pot *= u;
-    }
-    ++pontos;
+// Slope at `em` of the least-squares cubic through the `kNosDerivada` knots (x increasing)
+// nearest to it; with fewer knots, of the polynomial with one term fewer than the knots (a line
+// through two or three).  Not a number with fewer than two.  The polynomial is written in
+// u = x - em, so its slope there is its linear coefficient.
+constexpr int kNosDerivada = 6;
+double InclinacaoLocal(const std::vector<double>& x, const std::vector<double>& y, double em) {
+  const int n = static_cast<int>(x.size());
+  if (n < 2) return kNaN;
+  const int nos = std::min(n, kNosDerivada);
+  // The nearest knots form a run: grow it from the knot at or after `em` towards the nearer side.
+  int fim = static_cast<int>(std::lower_bound(x.begin(), x.end(), em) - x.begin());
+  int inicio = fim;
+  while (fim - inicio < nos) {
+    if (inicio > 0 && (fim >= n || em - x[inicio - 1] < x[fim] - em))
+      --inicio;
+    else
+      ++fim;
   }
-  if (pontos < 3) return 0;
-  // Normal equations [s0 s1 s2; s1 s2 s3; s2 s3 s4] [a b c] = [t0 t1 t2], solved for b (Cramer).
-  auto det3 = [](double a, double b, double c, double d, double e, double f, double g, double h,
-                 double k) {
-    return a * (e * k - f * h) - b * (d * k - f * g) + c * (d * h - e * g);
-  };
-  const double d = det3(s[0], s[1], s[2], s[1], s[2], s[3], s[2], s[3], s[4]);
-  if (std::abs(d) < 1e-12) return 0;
-  return det3(s[0], t[0], s[2], s[1], t[1], s[3], s[2], t[2], s[4]) / d;
+  constexpr int kGrauMaximo = 3;
+  const int termos = std::min(kGrauMaximo + 1, std::max(2, nos - 1));
+  double a[kGrauMaximo + 1][kGrauMaximo + 2] = {};
+  for (int i = inicio; i < fim; ++i) {
+    const double u = x[i] - em;
+    const double f[kGrauMaximo + 1] = {1, u, u * u, u * u * u};
+    for (int l = 0; l < termos; ++l) {
+      for (int c = 0; c < termos; ++c) a[l][c] += f[l] * f[c];
+      a[l][termos] += f[l] * y[i];
+    }
+  }
+  // Gaussian elimination with partial pivoting; the slope is the second unknown.
+  for (int c = 0; c < termos; ++c) {
+    int pivo = c;
+    for (int l = c + 1; l < termos; ++l)
+      if (std::abs(a[l][c]) > std::abs(a[pivo][c])) pivo = l;
+    if (std::abs(a[pivo][c]) < 1e-18) return kNaN;
+    std::swap(a[c], a[pivo]);
+    for (int l = c + 1; l < termos; ++l) {
+      const double f = a[l][c] / a[c][c];
+      for (int k = c; k <= termos; ++k) a[l][k] -= f * a[c][k];
+    }
+  }
+  double solucao[kGrauMaximo + 1];
+  for (int l = termos - 1; l >= 0; --l) {
+    solucao[l] = a[l][termos];
+    for (int k = l + 1; k < termos; ++k) solucao[l] -= a[l][k] * solucao[k];
+    solucao[l] /= a[l][l];
+  }
+  return solucao[1];
 }
 
-// Axial power averaged over the neighbouring meridians, so that the slope of the tangential map
-// does not follow the ring-to-ring scatter of single meridians.
+// A map averaged over the neighbouring meridians.
 GradePotencia MediaEntreMeridianos(const GradePotencia& grade, int vizinhos) {
   GradePotencia media;
   media.mmPorPixel = grade.mmPorPixel;
@@ -180,34 +204,60 @@ double GradePotencia::Maximo() const {
   return m;
 }
 
-GradePotencia CalculaGrade(TipoMapa tipo, const TMatrizAngAnel& pixels, const TMatrizAng& aneis,
-                           const TMatrizAngAnel& dioptrias, int numAneis, double mmPorPixel) {
-  GradePotencia grade;
-  grade.mmPorPixel = mmPorPixel;
-  std::vector<double> raios, potencias;
+GradePotencia TangencialDosSenos(const GradePotencia& extensao,
+                                 const std::vector<PerfilMeridiano>& senos) {
+  GradePotencia tangencial;
+  tangencial.mmPorPixel = extensao.mmPorPixel;
+  std::vector<double> x, seno;
   for (int m = 1; m <= kMeridianos; ++m) {
-    const int n = std::clamp(std::min<int>(aneis[m - 1], numAneis), 0, 32);
-    Perfil(pixels[m - 1], dioptrias[m - 1], n, mmPorPixel, raios, potencias);
-    if (raios.size() < 2) continue;
-    grade.DefineInicioMedido(m, static_cast<int>(std::ceil(raios[1] / mmPorPixel - 1e-9)));
-    for (int r = 0; r <= kRaioMaximoPx; ++r)
-      grade.Define(m, r, Interpola(raios, potencias, r * mmPorPixel));
-  }
-  if (tipo == TipoMapa::Axial) return grade;
-
-  // Tangential: P + r dP/dr on the axial grid, the slope over about 0.7 mm of radius.
-  const GradePotencia media = MediaEntreMeridianos(grade, 3);
-  const int meiaJanela = std::max(2, static_cast<int>(std::lround(0.35 / mmPorPixel)));
-  std::vector<double> perfil(kRaioMaximoPx + 1);
-  for (int m = 1; m <= kMeridianos; ++m) {
-    for (int r = 0; r <= kRaioMaximoPx; ++r) perfil[r] = media.Valor(m, r);
-    for (int r = 0; r <= kRaioMaximoPx; ++r) {
-      if (!std::isfinite(perfil[r])) continue;
-      grade.Define(m, r,
-                   perfil[r] + r * Inclinacao(perfil.data(), kRaioMaximoPx + 1, r, meiaJanela));
+    const PerfilMeridiano& este = senos[m - 1];
+    const PerfilMeridiano& oposto = senos[(m - 1 + kMeridianos / 2) % kMeridianos];
+    // The diameter through the meridian: the opposite one's knots at negative radii, where
+    // the normal leans the other way.
+    x.clear(), seno.clear();
+    for (size_t i = oposto.raios.size(); i-- > 1;)
+      x.push_back(-oposto.raios[i]), seno.push_back(-oposto.valores[i]);
+    x.push_back(0), seno.push_back(0);
+    for (size_t i = 1; i < este.raios.size(); ++i)
+      x.push_back(este.raios[i]), seno.push_back(este.valores[i]);
+    for (int px = 0; px <= kRaioMaximoPx; ++px) {
+      if (!std::isfinite(extensao.Valor(m, px))) continue;
+      const double inclinacao = InclinacaoLocal(x, seno, px * extensao.mmPorPixel);
+      if (std::isfinite(inclinacao)) tangencial.Define(m, px, kConstanteCeratometrica * inclinacao);
     }
   }
-  return grade;
+  // Averaged over the meridians 3 degrees to either side, so that the map does not follow the
+  // ring-to-ring scatter of single meridians, which the derivative magnifies.
+  return MediaEntreMeridianos(tangencial, 3);
+}
+
+std::vector<PerfilMeridiano> PerfisDasTabelas(const TMatrizAngAnel& pixels, const TMatrizAng& aneis,
+                                              const TMatrizAngAnel& dioptrias, int numAneis,
+                                              double mmPorPixel) {
+  std::vector<PerfilMeridiano> perfis(kMeridianos);
+  for (int m = 1; m <= kMeridianos; ++m) {
+    const int n = std::clamp(std::min<int>(aneis[m - 1], numAneis), 0, 32);
+    PerfilMeridiano& p = perfis[m - 1];
+    Perfil(pixels[m - 1], dioptrias[m - 1], n, mmPorPixel, p.raios, p.valores);
+    if (p.raios.size() < 2) p.raios.clear(), p.valores.clear();
+  }
+  return perfis;
+}
+
+GradePotencia CalculaGrade(TipoMapa tipo, const TMatrizAngAnel& pixels, const TMatrizAng& aneis,
+                           const TMatrizAngAnel& dioptrias, int numAneis, double mmPorPixel) {
+  const auto perfis = PerfisDasTabelas(pixels, aneis, dioptrias, numAneis, mmPorPixel);
+  GradePotencia grade;
+  grade.mmPorPixel = mmPorPixel;
+  for (int m = 1; m <= kMeridianos; ++m) {
+    const PerfilMeridiano& p = perfis[m - 1];
+    if (p.raios.empty()) continue;
+    grade.DefineInicioMedido(m, static_cast<int>(std::ceil(p.raios[1] / mmPorPixel - 1e-9)));
+    for (int px = 0; px <= kRaioMaximoPx; ++px)
+      grade.Define(m, px, Interpola(p.raios, p.valores, px * mmPorPixel));
+  }
+  if (tipo == TipoMapa::Axial) return grade;
+  return TangencialDosSenos(grade, ReconstroiSuperficie(grade, perfis, numAneis).senos);
 }
 
 Ceratometria CalculaCeratometria(const GradePotencia& grade) {

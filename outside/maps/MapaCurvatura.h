@@ -65,14 +65,36 @@ class GradePotencia {
   std::vector<int> inicioMedido_;
 };
 
+// One value per knot of a meridian's profile: radius in mm from the centre, the centre (radius
+// 0) first, then the rings outwards.
+struct PerfilMeridiano {
+  std::vector<double> raios, valores;
+};
+
+// The axial power profile of every meridian (index meridian - 1) as the grid uses it: on each
+// meridian the rings from ring 1 up to its ring count (at most `numAneis`, 0..32), stopping at
+// the first ring whose radius is not larger than the previous one's or whose values are not
+// plausible numbers, after the centre value (column 0, or ring 1's).  Empty without a ring.
+std::vector<PerfilMeridiano> PerfisDasTabelas(const TMatrizAngAnel& pixels, const TMatrizAng& aneis,
+                                              const TMatrizAngAnel& dioptrias, int numAneis,
+                                              double mmPorPixel);
+
+// The tangential power, on the cells of `extensao` that hold a value, from the sine of the
+// normal's angle to the axis in each meridian's plane at the knots of its profile: the
+// curvature of the meridian's section is that sine's derivative along the radius, taken from a
+// least-squares cubic through the six nearest knots of the diameter (the opposite meridian's
+// knots at negative radii, the sine turned), then averaged over the meridians 3 degrees to
+// either side.
+GradePotencia TangencialDosSenos(const GradePotencia& extensao,
+                                 const std::vector<PerfilMeridiano>& senos);
+
 // Builds the grid of the map kind from the exam's tables.  On each meridian the rings are taken
 // from ring 1 up to its ring count (at most `numAneis`, 0..32), stopping at the first ring whose
 // radius is not larger than the previous one's or whose values are not plausible numbers; the
 // centre value (column 0) starts the profile, and the axial power between rings is linear in
-// the radius.  The tangential power follows from the axial one: with the axial curvature
-// k(r) = P / 337.5 the tangential curvature is d(r k) / dr = k + r dk/dr; the slope is that of a
-// least-squares parabola over 0.35 mm on each side, on the axial power averaged over the
-// meridians 3 degrees to either side.
+// the radius.  The tangential power is the derivative of the sine of the normal's angle along
+// each meridian (TangencialDosSenos), that sine taken from the surface reconstructed from the
+// reflection geometry of every ring edge (ReconstroiSuperficie, Elevacao.h).
 GradePotencia CalculaGrade(TipoMapa tipo, const TMatrizAngAnel& pixels, const TMatrizAng& aneis,
                            const TMatrizAngAnel& dioptrias, int numAneis, double mmPorPixel);
 

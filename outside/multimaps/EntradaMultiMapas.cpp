@@ -7,6 +7,8 @@
 #include "QtFormView.h"
 #include "Streams.h"
 #include "TfrmMultiMapas.h"
+#include "TfrmProgressao.h"
+#include "TfrmProgressaoView.h"
 #include "TfrmSelecaoExamesView.h"
 
 namespace multimapas {
@@ -52,6 +54,33 @@ std::string NomeExame(const ExameMapa& e, int k) {
   return "nº " + std::to_string(k + 1);
 }
 
+// The progression window over the exams' axial maps, or the message of why they cannot be
+// followed.
+int32_t MostraProgressao(QWidget* pai, const TDadosPac& cabecalhos, const TMatrizesAngAnel& pixels,
+                         const TMatrizesAng& aneis, const TMatrizesAngAnel& dioptrias,
+                         int32_t numExames, double mmPorPixel) {
+  std::vector<ExameEntrada> exames;
+  for (int k = 0; k < numExames; ++k) {
+    ExameEntrada e;
+    if (cabecalhos.Items && k < cabecalhos.Count) e.cabecalho = LeLinhas(cabecalhos.Items[k]);
+    e.axial = mapas::CalculaGrade(mapas::TipoMapa::Axial, pixels.Items[k], aneis.Items[k],
+                                  dioptrias.Items[k], 32, mmPorPixel);
+    exames.push_back(std::move(e));
+  }
+  SerieProgressao serie = MontaSerie(std::move(exames));
+  if (!serie.Valida()) {
+    Falha(pai, serie.erro);
+    return 0;
+  }
+  TfrmProgressaoView janela(pai);
+  zv::QtFormView ponte(&janela);
+  TfrmProgressao modelo(ponte, std::move(serie));
+  janela.cbxPassoDiferencaChange = Protegido(&janela, [&] { modelo.cbxPassoDiferencaChange(); });
+  janela.btnFecharClick = Protegido(&janela, [&] { modelo.btnFecharClick(); });
+  modelo.FormShow();
+  return janela.exec();
+}
+
 }  // namespace
 
 void Falha(QWidget* pai, const std::string& texto) {
@@ -63,7 +92,16 @@ int MinimoExames(ModuloMultiMapa modulo) {
 }
 
 int MaximoExames(ModuloMultiMapa modulo) {
-  return modulo == ModuloMultiMapa::Comparativo ? 4 : 2;
+  switch (modulo) {
+    case ModuloMultiMapa::Comparativo:
+      return 4;
+    case ModuloMultiMapa::Progressao:
+      return 6;
+    case ModuloMultiMapa::Dual:
+    case ModuloMultiMapa::Diferencial:
+      break;
+  }
+  return 2;
 }
 
 int32_t SelecionaExames(ModuloMultiMapa modulo, QWidget* pai, TZVStream* lista,
@@ -101,9 +139,11 @@ int32_t MostraMapas(ModuloMultiMapa modulo, QWidget* pai, const TDadosPac& cabec
                    " exames; selecione menos exames.");
     return 0;
   }
+  const double mmPorPixel = mapas::MilimetrosPorPixel(infos.FatorCorrecao);
+  if (modulo == ModuloMultiMapa::Progressao)
+    return MostraProgressao(pai, cabecalhos, pixels, aneis, dioptrias, numExames, mmPorPixel);
   // The lines the selection chose, type prefix kept: they tell orthokeratology exams.
   const std::vector<std::string> escolhidas = LeLinhas(saidaWizard);
-  const double mmPorPixel = mapas::MilimetrosPorPixel(infos.FatorCorrecao);
   DadosMultiMapas dados;
   dados.modulo = modulo;
   int vazios = 0;

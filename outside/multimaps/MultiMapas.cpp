@@ -1,8 +1,8 @@
 // The exported entry points of a multi-map module, built once per module (ZV_MULTIMAPA_KIND:
-// 0 comparative, 1 dual, 2 differential).  Wizard lets the operator choose the exams and
-// ProcessaMapas shows their maps, each in a modal window over the host's; the differential
-// module's Wizard takes one more argument, whether orthokeratology exams may be chosen.  No C++
-// exception reaches the host.
+// 0 comparative, 1 dual, 2 differential, 3 keratoconus progression).  Wizard lets the operator
+// choose the exams and ProcessaMapas shows their maps, each in a modal window over the host's; the
+// differential module's Wizard takes one more argument, whether orthokeratology exams may be
+// chosen.  No C++ exception reaches the host.
 #include <QWidget>
 #include <type_traits>
 

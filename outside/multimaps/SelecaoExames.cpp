@@ -57,6 +57,18 @@ RegraSelecao RegraDe(ModuloMultiMapa modulo) {
                {"Depois:", Filtro::MesmoOlhoDoPrimeiro, false}},
               2,
               true};
+    case ModuloMultiMapa::Progressao:
+      // Any order: the module puts the exams in the order they were taken.
+      return {"Assistente de Progressão do Ceratocone",
+              "Escolha de dois a seis exames do mesmo olho, em qualquer ordem.",
+              {{"Exame 1:", Filtro::OlhoComExamesSuficientes, false},
+               {"Exame 2:", Filtro::MesmoOlhoDoPrimeiro, false},
+               {"Exame 3:", Filtro::MesmoOlhoDoPrimeiro, true},
+               {"Exame 4:", Filtro::MesmoOlhoDoPrimeiro, true},
+               {"Exame 5:", Filtro::MesmoOlhoDoPrimeiro, true},
+               {"Exame 6:", Filtro::MesmoOlhoDoPrimeiro, true}},
+              2,
+              false};
     case ModuloMultiMapa::Comparativo:
       break;
   }

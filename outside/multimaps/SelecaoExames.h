@@ -11,7 +11,7 @@
 
 namespace multimapas {
 
-enum class ModuloMultiMapa { Comparativo = 0, Dual = 1, Diferencial = 2 };
+enum class ModuloMultiMapa { Comparativo = 0, Dual = 1, Diferencial = 2, Progressao = 3 };
 enum class Olho { Direito, Esquerdo };
 
 // One candidate line: for the differential module a one-letter exam type ("O" orthokeratology,

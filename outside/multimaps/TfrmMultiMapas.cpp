@@ -97,6 +97,8 @@ const char* TituloDe(ModuloMultiMapa modulo) {
       return "Mapa Dual OD/OS";
     case ModuloMultiMapa::Diferencial:
       return "Mapa Diferencial";
+    case ModuloMultiMapa::Progressao:
+      return "Progressão do ceratocone";
     case ModuloMultiMapa::Comparativo:
       break;
   }

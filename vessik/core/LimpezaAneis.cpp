@@ -293,6 +293,28 @@ void FiltrosAneis::CompletaAneis() {
       if (W(k, j) - W(k, j - 1) < 4) W(k, j) += 2;
 }
 
+void FiltrosAneis::RetomaAneisCortados() {
+  auto continuo = [&](int k, int j, double v) {
+    const int antes = k == 1 ? kAngulos : k - 1, depois = k == kAngulos ? 1 : k + 1;
+    return D(antes, j) > 0 && D(depois, j) > 0 && std::abs(D(antes, j) - v) <= 2.5 &&
+           std::abs(D(depois, j) - v) <= 2.5;
+  };
+  for (int k = 1; k <= kAngulos; ++k) {
+    int ultimo = 0;
+    while (ultimo < n_ && W(k, ultimo + 1) > 0) ++ultimo;
+    for (int j = ultimo + 1; ultimo >= 2 && j <= n_; ++j) {
+      const double v = D(k, j), espacamento = W(k, j - 1) - W(k, j - 2);
+      const double passo = v - W(k, j - 1);
+      // The raw row must agree with the kept rings, or its rings are numbered otherwise.
+      if (!(v > 0 && v <= 300 && passo > 0 && std::abs(D(k, j - 1) - W(k, j - 1)) <= 2.5 &&
+            std::abs(passo - espacamento) <= 0.35 * espacamento && continuo(k, j, v)))
+        break;
+      W(k, j) = v;
+      contagens_[k - 1] = j;
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------- sequences
 
 void FiltrosAneis::LimpezaA() {

@@ -61,6 +61,13 @@ class FiltrosAneis {
   virtual void CorrigeAnel1();
   virtual void CortaAposFalha();
   virtual void CompletaAneis();
+  // Rows the clean-up cut short where the detector went on seeing rings: on a steep cone's
+  // flank a ring's radius changes faster between meridians than the window passes allow, and
+  // they drop real rings.  Each such row takes back the raw rings that follow on from its
+  // last ring, one by one, while the raw row agrees with the kept rings and each ring keeps
+  // the row's ring spacing (within 35 %) and joins the raw ring of both neighbouring rows
+  // within 2.5 pixels.
+  virtual void RetomaAneisCortados();
 
   virtual void LimpezaA();
   virtual void LimpezaB(int L);

@@ -67,7 +67,10 @@ void ProcessingSession::Detecta(const FonteImagem& img, int inicio, Correlacao m
 }
 
 void ProcessingSession::LimpaAposDeteccao() {
-  FiltrosAneis(trabalho, bruta, contagens, numAneis_).LimpezaAposDeteccao();
+  FiltrosAneis filtros(trabalho, bruta, contagens, numAneis_);
+  filtros.LimpezaAposDeteccao();
+  filtros.RetomaAneisCortados();
+  interpolada_ = false;
 }
 
 void ProcessingSession::ContaAneis() {
@@ -116,10 +119,37 @@ void ProcessingSession::Retocar() {
 }
 
 void ProcessingSession::Interpolar() {
+  if (!interpolada_) {
+    for (int k = 0; k < kAngulos; ++k) {
+      int j = 0;
+      while (j < numAneis_ && trabalho[k][j + 1] > 0 && trabalho[k][j + 1] <= 300) ++j;
+      aneisMedidos_[k] = j;
+    }
+    interpolada_ = true;
+  }
   FiltrosAneis(trabalho, bruta, contagens, numAneis_).Interpola();
 }
 
+void ProcessingSession::DescartaPotenciasNaoMedidas() {
+  for (int k = 0; k < kAngulos; ++k)
+    for (int j = aneisMedidos_[k] + 1; j <= numAneis_; ++j) potencias[k][j] = 0;
+}
+
 ResultadoFinalizacao ProcessingSession::FinalizaImagem(bool emEdicao) {
+  // A finishing that stores nothing leaves the review window to restore the table as it was
+  // before; the record of the measured rings must then be taken afresh from it.
+  const bool interpoladaAntes = interpolada_;
+  try {
+    const ResultadoFinalizacao r = Finaliza(emEdicao);
+    if (r != ResultadoFinalizacao::Armazenada) interpolada_ = interpoladaAntes;
+    return r;
+  } catch (...) {
+    interpolada_ = interpoladaAntes;
+    throw;
+  }
+}
+
+ResultadoFinalizacao ProcessingSession::Finaliza(bool emEdicao) {
   Interpolar();
   if (emEdicao) {
     dialogs_.Message("Imagem ainda em edição, por favor, clique no botão \"Retocar\".", "Atenção!",
@@ -135,6 +165,10 @@ ResultadoFinalizacao ProcessingSession::FinalizaImagem(bool emEdicao) {
   // previous results instead.
   if (!ConverteAneis(trabalho, contagens, *coef, numAneis_, potencias, dialogs_))
     return ResultadoFinalizacao::FalhaConversao;
+  // The rings "Interpolar" drew beyond a row's last measured ring keep their radii, for the
+  // review and the pixel table, but get no power: the maps show no data there rather than
+  // powers made up from a straight line to the outermost ring.
+  DescartaPotenciasNaoMedidas();
   SuavizaPotencias(trabalho, contagens, numAneis_, potencias);
   ArredondaDuasCasas(potencias, numAneis_);
   ArredondaDuasCasas(trabalho, numAneis_);

@@ -72,6 +72,9 @@ class ProcessingSession {
   std::vector<double> RaiosMedios() const;
 
   void Retocar();
+  // "Interpolar": extends every row to all the rings.  The first time after a detection it
+  // first records how far each row was measured (by the detector or the operator), so the
+  // rings it invents are never converted into powers.
   void Interpolar();
   // Finishes the current image with the coefficient file and, when it
   // converts, stores its matrices, SAG and R0.  A coefficient file that cannot be read or holds
@@ -99,7 +102,14 @@ class ProcessingSession {
   zv::Dialogs& dialogs_;
   int imagemAtual_ = 1;
   bool centroNoReflexo_ = false;  // the last processing's centre is the fixation reflex
+  // Rings 1..aneisMedidos_[k] of row k were measured; recorded by the first "Interpolar"
+  // after a detection (interpolada_ tells it has run).
+  ContagemAneis aneisMedidos_{};
+  bool interpolada_ = false;
   std::unique_ptr<Matriz_real> imagem_;
+
+  ResultadoFinalizacao Finaliza(bool emEdicao);
+  void DescartaPotenciasNaoMedidas();
 };
 
 }  // namespace vessik

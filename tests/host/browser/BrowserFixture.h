@@ -60,6 +60,7 @@ class BrowserFixture : public ::testing::Test {
                                                             {"Gavrel", kSimples},
                                                             {"Sennet", kMultiplo},
                                                             {"Quillon", kMultiplo},
+                                                            {"Progressao", kMultiplo},
                                                             {"Horvat", kMultiploFlag},
                                                             {"Kandor", kMultiploOrto}})
       fs::copy_file(RecordingModule(variante), root / ("mapas/" + ModuleFileName(nome)));

@@ -556,6 +556,8 @@ TEST(CandidateLines, PerModuleAndExamType) {
       {ModuloMultiplo::Kandor, "T", "OD", std::nullopt, false},
       {ModuloMultiplo::Horvat, "O", "OS", "OOlho Esquerdo" + r, false},
       {ModuloMultiplo::Horvat, "T", "OS", "TOlho Esquerdo" + r, false},
+      {ModuloMultiplo::Progressao, "T", "OD", "Olho Direito" + r, false},
+      {ModuloMultiplo::Progressao, "O", "OD", std::nullopt, false},
       {ModuloMultiplo::Outro, "T", "OD", std::nullopt, false},
       {ModuloMultiplo::Outro, "X", "OD", std::nullopt, true},
   };
@@ -567,6 +569,8 @@ TEST(CandidateLines, PerModuleAndExamType) {
   EXPECT_EQ(LegendaDaLinha("Olho Direito" + r), "OD" + r);
   EXPECT_EQ(LegendaDaLinha("TOlho Esquerdo" + r), "OS" + r);
   EXPECT_EQ(LegendaDaLinha("qualquer"), "");
+  EXPECT_EQ(ClassificaModulo("progressao.SO"), ModuloMultiplo::Progressao);
+  EXPECT_EQ(ClassificaModulo("Novo.so"), ModuloMultiplo::Outro);
 }
 
 TEST(MinimumNumbers, PerModule) {
@@ -578,6 +582,8 @@ TEST(MinimumNumbers, PerModule) {
   EXPECT_TRUE(MinimoAtendido(ModuloMultiplo::Kandor, 3, 0));
   EXPECT_FALSE(MinimoAtendido(ModuloMultiplo::Horvat, 1, 1));
   EXPECT_TRUE(MinimoAtendido(ModuloMultiplo::Horvat, 0, 2));
+  EXPECT_FALSE(MinimoAtendido(ModuloMultiplo::Progressao, 1, 1));
+  EXPECT_TRUE(MinimoAtendido(ModuloMultiplo::Progressao, 2, 0));
   EXPECT_TRUE(MinimoAtendido(ModuloMultiplo::Outro, 0, 0));
 }
 
@@ -616,6 +622,30 @@ TEST_F(BrowserFixture, TwoRightAndTwoLeftExamsOpenHorvatAndSennetButNotQuillonOr
   EXPECT_THAT(Valor("lista"), HasSubstr("TOlho Direito - 10/05/2024 09:00:00|"));
   EXPECT_EQ(Valor("entry"), "ProcessaMapas");
   EXPECT_EQ(Valor("count"), "4");
+}
+
+// The progression module is offered the standard exams of the patient and needs two of one eye.
+TEST_F(BrowserFixture, ProgressaoIsOfferedTheStandardExamsAndNeedsTwoOfOneEye) {
+  const int pac = NovoPaciente("Zeca Moura");
+  NovoExame(pac, helena, "OD", "T", kHoje, Hora(9, 0), 41);
+  NovoExame(pac, helena, "OS", "T", kHoje, Hora(9, 1), 42);
+  NovoExame(pac, helena, "OD", "O", kHoje, Hora(9, 2), 43);
+  auto b = Abre();
+  view["cBoxMiniMapa"].checked = false;
+  b->MapasClick("Progressao");
+  EXPECT_THAT(m.dialogs.Texts(),
+              ElementsAre("Número insuficiente de exames para gerar o mapa desejado"));
+  EXPECT_EQ(Valor("entry"), "<none>") << "no wizard was shown";
+
+  NovoExame(pac, helena, "OD", "T", kHoje, Hora(9, 3), 44);
+  b = Abre();
+  view["cBoxMiniMapa"].checked = false;
+  b->MapasClick("Progressao");
+  EXPECT_EQ(Valor("lista"),
+            "Olho Direito - 10/05/2024 09:00:00|Olho Esquerdo - 10/05/2024 09:01:00|"
+            "Olho Direito - 10/05/2024 09:03:00|");
+  EXPECT_EQ(Valor("entry"), "ProcessaMapas");
+  EXPECT_THAT(Valor("cabecalho0"), HasSubstr("|Olho Direito|10/05/2024|09:00:00|"));
 }
 
 // A multi-map click, whether refused, cancelled in the wizard or carried out, reads the other

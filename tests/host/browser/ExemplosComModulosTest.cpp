@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QWidget>
@@ -55,7 +56,7 @@ class ExemplosComModulos : public BrowserFixture {
   void SetUp() override {
     BrowserFixture::SetUp();
     records.SetText(records.Paths.DirExemplos, *dir_ / "exemplos");
-    for (const char* modulo : {"Kandor", "Horvat", "Quillon", "Sennet"})
+    for (const char* modulo : {"Kandor", "Horvat", "Quillon", "Sennet", "Progressao"})
       std::filesystem::copy_file(zv::test::BinDir() + "/" + ModuleFileName(modulo),
                                  root / ("mapas/" + ModuleFileName(modulo)),
                                  std::filesystem::copy_options::overwrite_existing);
@@ -118,8 +119,8 @@ std::string DataDoItem(int item) {
 // 300-pixel row, and the lens and aberrometry modules open on an exam and on an example.
 TEST_F(ExemplosComModulos, EveryDemoModuleHasAReachableButtonAndBexleyAndWendelOpen) {
   // The demo's modules with the pictures the build gives them.
-  for (const std::string modulo :
-       {"Kandor", "Pelmo", "Rusk", "Gavrel", "Quillon", "Sennet", "Horvat", "Bexley", "Wendel"}) {
+  for (const std::string modulo : {"Kandor", "Pelmo", "Rusk", "Gavrel", "Quillon", "Sennet",
+                                   "Horvat", "Progressao", "Bexley", "Wendel"}) {
     std::filesystem::copy_file(zv::test::BinDir() + "/" + ModuleFileName(modulo),
                                root / ("mapas/" + ModuleFileName(modulo)),
                                std::filesystem::copy_options::overwrite_existing);
@@ -162,8 +163,8 @@ TEST_F(ExemplosComModulos, EveryDemoModuleHasAReachableButtonAndBexleyAndWendelO
     botoes.push_back(b->text().toStdString());
   }
   EXPECT_THAT(botoes, ::testing::UnorderedElementsAre("Kandor", "Pelmo", "Rusk", "Gavrel",
-                                                      "Quillon", "Sennet", "Horvat", "Bexley",
-                                                      "Wendel"));
+                                                      "Quillon", "Sennet", "Horvat", "Progressao",
+                                                      "Bexley", "Wendel"));
 
   auto* exames = janela.findChild<QListWidget*>("lswPrincipal");
   const auto abre = [&](const char* botao, const char* modulo) {
@@ -293,6 +294,33 @@ TEST_F(ExemplosComModulos, QuillonAndSennetShowTheKeratometryOfTheChosenExamples
       EXPECT_NEAR(PrimeiroNumero(ks[0]), PrimeiroNumero(ks[1]), 0.3);
     }
   }
+}
+
+// The central cone examples chosen out of order: the progression module lists them by the dates
+// the examples page gives them, each with its Kmax.
+TEST_F(ExemplosComModulos, ProgressaoListsTheChosenExamplesInDateOrder) {
+  auto b = AbreExemplos(0);
+  std::vector<std::string> datas, kmax;
+  QuandoAparecer("frmSelecaoExames", [&](QWidget* j) {
+    Escolhe(j, "cmbExame1", DataDoItem(3));
+    Escolhe(j, "cmbExame2", DataDoItem(1));
+    Escolhe(j, "cmbExame3", DataDoItem(2));
+    QuandoAparecer("frmProgressao", [&](QWidget* janela) {
+      auto* grade = janela->findChild<QTableWidget*>("grdSerie");
+      for (int r = 0; r < grade->rowCount(); ++r) {
+        datas.push_back(grade->item(r, 0)->text().toStdString());
+        kmax.push_back(grade->item(r, 1)->text().toStdString());
+      }
+      janela->close();
+    });
+    j->findChild<QPushButton*>("btnProcessar")->click();
+  });
+  b->MapasClick("Progressao");
+  EXPECT_THAT(m.dialogs.Texts(), ::testing::IsEmpty());
+  EXPECT_THAT(datas,
+              ::testing::ElementsAre(DataDoItem(1) + " 00:00:00", DataDoItem(2) + " 00:00:00",
+                                     DataDoItem(3) + " 00:00:00"));
+  for (const auto& k : kmax) EXPECT_GT(PrimeiroNumero(QString::fromStdString(k)), 40) << k;
 }
 
 }  // namespace

@@ -42,8 +42,13 @@ TEST(Grade, AxialAndTangentialPowerOfAConicoidFollowTheClosedForms) {
   const auto e = Tabelas([=](double, double r) { return 337.5 / std::sqrt(R * R - Q * r * r); });
   const GradePotencia axial =
       CalculaGrade(TipoMapa::Axial, e->pixels, e->aneis, e->dioptrias, 32, kFator);
-  const GradePotencia tangencial =
-      CalculaGrade(TipoMapa::Tangencial, e->pixels, e->aneis, e->dioptrias, 32, kFator);
+  // The tangential map reads the table through the instrument's cone (the rendered eyes test
+  // it); the derivative it takes, on the sines of the normal these axial powers mean, gives
+  // the closed form.
+  auto senos = PerfisDasTabelas(e->pixels, e->aneis, e->dioptrias, 32, kFator);
+  for (PerfilMeridiano& p : senos)
+    for (size_t i = 0; i < p.raios.size(); ++i) p.valores[i] *= p.raios[i] / 337.5;
+  const GradePotencia tangencial = TangencialDosSenos(axial, senos);
   for (double r = 0.3; r <= 4.5; r += 0.3) {
     const double rax = std::sqrt(R * R - Q * r * r);
     const double px = r / kFator;
@@ -54,6 +59,20 @@ TEST(Grade, AxialAndTangentialPowerOfAConicoidFollowTheClosedForms) {
   }
   // Beyond the outermost ring (32 x 7 pixels) there is no map.
   EXPECT_TRUE(std::isnan(axial.Em(1, 7.0 * 32 + 1)));
+}
+
+// Exams of one or two rings per meridian still have a tangential map: a line or a cubic
+// through the few knots of each diameter, which for a sphere is its power.
+TEST(Grade, TangentialMapOfFewRings) {
+  const auto esfera = [](double, double) { return 337.5 / 7.8; };
+  for (int aneis : {1, 2}) {
+    auto e = Tabelas(esfera);
+    for (auto& n : e->aneis) n = aneis;
+    const GradePotencia t =
+        CalculaGrade(TipoMapa::Tangencial, e->pixels, e->aneis, e->dioptrias, 32, kFator);
+    for (int m : {1, 90, 200})
+      for (int px = 0; px <= 7 * aneis; px += 3) EXPECT_NEAR(t.Valor(m, px), 43.27, 0.05) << aneis;
+  }
 }
 
 TEST(Ceratometria, PrincipalMeridiansOfTorics) {

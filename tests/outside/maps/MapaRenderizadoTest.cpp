@@ -9,11 +9,13 @@
 #include <filesystem>
 #include <memory>
 #include <numbers>
+#include <string>
 
 #include "CorneaSurface.h"
 #include "DetectorImage.h"
 #include "IndicesCeratocone.h"
 #include "MapaCurvatura.h"
+#include "MapaDiferencial.h"
 #include "PlacidoRenderer.h"
 #include "ProcessingSession.h"
 #include "SimulatedCalibration.h"
@@ -142,14 +144,26 @@ class AxialDoModelo {
   // Clinical angle in degrees (anticlockwise from the right of the picture), radius in mm.
   double operator()(double graus, double raioMm) const {
     const double t = graus * std::numbers::pi / 180;
+    return 337.5 * SenoDaNormal(t, raioMm) / raioMm;
+  }
+  // Tangential power: 337.5 times the rate at which the sine of the normal's angle to the axis
+  // grows along the meridian (the curvature of the meridian's section).
+  double Tangencial(double graus, double raioMm) const {
+    constexpr double h = 1e-3;
+    const double t = graus * std::numbers::pi / 180;
+    return 337.5 * (SenoDaNormal(t, raioMm + h) - SenoDaNormal(t, raioMm - h)) / (2 * h);
+  }
+
+ private:
+  // Sine of the angle between the normal and the axis, in the meridian's plane.
+  double SenoDaNormal(double t, double raioMm) const {
     const double dx = raioMm * std::cos(t), dy = raioMm * std::sin(t);
     placido::SurfacePoint q;
     if (!superficie_.At(x0_ + dx, y0_ + dy, q)) return NAN;
     const double inclinacao = (q.nx * dx + q.ny * dy) / (raioMm * q.nz);
-    return 337.5 * inclinacao / (raioMm * std::sqrt(1 + inclinacao * inclinacao));
+    return inclinacao / std::sqrt(1 + inclinacao * inclinacao);
   }
 
- private:
   placido::CorneaSurface superficie_;
   double x0_ = 0, y0_ = 0;
 };
@@ -224,7 +238,8 @@ TEST_F(MapaRenderizado, ScreeningIndicesAndVerdictOfRenderedEyes) {
   // "Suspeito" or "Ceratocone").  Sim-K within 0.35 D of the model surface's, 2 D on the
   // advanced cones, whose steep flank the chain measures 1.4 to 1.6 D too steep at 3 mm;
   // I-S within 0.35 D plus 10 % of the model's, central K within 0.35 D, 1.5 D on the
-  // advanced cones; the ring irregularity against that of the model's exact ring radii.
+  // advanced cones; the ring irregularity against that of the model's exact ring radii.  The
+  // same eyes with 16 and 32 rings.
   struct Caso {
     const char* nome;
     placido::Cornea cornea;
@@ -250,38 +265,53 @@ TEST_F(MapaRenderizado, ScreeningIndicesAndVerdictOfRenderedEyes) {
       {"advanced superior paracentral cone", Cone(7.5, 0.6, 0.5, 1.2, 0.035), avancado, 2.0},
       {"advanced inferior cone", Cone(7.5, 0, -1.0, 1.5, 0.06), avancado, 2.0},
   };
-  constexpr int kAneis = 32;
-  std::printf("%-34s %6s %6s %6s %6s %5s %6s %5s %5s  %s\n", "eye", "K1", "K1 mod", "I-S",
-              "I-S mod", "SRAX", "KISA%", "SAI", "SRI", "verdict");
-  for (const Caso& c : casos) {
-    const auto exame = Processa(c.cornea, kAneis);
-    const GradePotencia grade = Axial(*exame, kAneis);
-    const Ceratometria k = CalculaCeratometria(grade);
-    const IndicesCeratocone ind = CalculaIndicesCeratocone(grade, k);
-    const double irregularidade = IrregularidadeDosAneis(exame->pixels, exame->aneis, kAneis);
-    const double irregularidadeModelo = IrregularidadeDoModelo(c.cornea, kAneis);
-    const AxialDoModelo modelo(c.cornea);
-    const double isModelo = ISDoModelo(modelo);
-    const auto [k1, k2] = SimKDoModelo(modelo);
-    const double kCentral = KCentralDoModelo(modelo);
-    std::printf("%-34s %6.2f %6.2f %6.2f %6.2f %5.0f %6.1f %5.2f %5.2f  %s (K %.2f, model %.2f)\n",
-                c.nome, k.kCurvo, k1, ind.is, isModelo, ind.srax, ind.kisa, ind.sai, ind.sri,
-                TextoVeredito(ind.veredito), ind.kCentral, kCentral);
-    std::printf("%-34s ring irregularity %.3f %% (model %.3f %%)\n", "", irregularidade,
-                irregularidadeModelo);
-    ASSERT_TRUE(k.valida) << c.nome;
-    // The simulated calibration's sub-pixel edges add about 0.015 % in quadrature to the
-    // rings' own (whole-pixel edges added 0.19 %); on the steep flank of the advanced cones the
-    // chain reads the rings up to 45 % more irregular than the model's.
-    EXPECT_NEAR(irregularidade, std::hypot(irregularidadeModelo, 0.015),
-                0.02 + 0.5 * irregularidadeModelo)
-        << c.nome;
-    EXPECT_NEAR(k.kCurvo, k1, c.toleranciaSimK) << c.nome;
-    EXPECT_NEAR(k.kPlano, k2, c.toleranciaSimK) << c.nome;
-    EXPECT_NEAR(ind.kCentral, kCentral, c.toleranciaSimK < 1 ? 0.35 : 1.5) << c.nome;
-    EXPECT_NEAR(ind.is, isModelo, 0.35 + 0.1 * std::abs(isModelo)) << c.nome;
-    EXPECT_NE(std::find(c.aceitos.begin(), c.aceitos.end(), ind.veredito), c.aceitos.end())
-        << c.nome << ": " << TextoVeredito(ind.veredito);
+  for (int kAneis : {32, 16}) {
+    std::printf("%d rings\n%-34s %6s %6s %6s %6s %5s %6s %5s %5s  %s\n", kAneis, "eye", "K1",
+                "K1 mod", "I-S", "I-S mod", "SRAX", "KISA%", "SAI", "SRI", "verdict");
+    for (const Caso& c : casos) {
+      const auto exame = Processa(c.cornea, kAneis);
+      const GradePotencia grade = Axial(*exame, kAneis);
+      const Ceratometria k = CalculaCeratometria(grade);
+      const IndicesCeratocone ind = CalculaIndicesCeratocone(grade, k);
+      const double irregularidade = IrregularidadeDosAneis(exame->pixels, exame->aneis, kAneis);
+      const double irregularidadeModelo = IrregularidadeDoModelo(c.cornea, kAneis);
+      const AxialDoModelo modelo(c.cornea);
+      const double isModelo = ISDoModelo(modelo);
+      const auto [k1, k2] = SimKDoModelo(modelo);
+      const double kCentral = KCentralDoModelo(modelo);
+      std::printf(
+          "%-34s %6.2f %6.2f %6.2f %6.2f %5.0f %6.1f %5.2f %5.2f  %s (K %.2f, model %.2f)\n",
+          c.nome, k.kCurvo, k1, ind.is, isModelo, ind.srax, ind.kisa, ind.sai, ind.sri,
+          TextoVeredito(ind.veredito), ind.kCentral, kCentral);
+      std::printf("%-34s ring irregularity %.3f %% (model %.3f %%)\n", "", irregularidade,
+                  irregularidadeModelo);
+      const std::string caso = c.nome + std::string(", ") + std::to_string(kAneis) + " rings";
+      ASSERT_TRUE(k.valida) << caso;
+      EXPECT_NE(std::find(c.aceitos.begin(), c.aceitos.end(), ind.veredito), c.aceitos.end())
+          << caso << ": " << TextoVeredito(ind.veredito);
+      // The sixteen rings sample an advanced cone's steep flank half as densely: there the
+      // chain reads Sim-K up to 3.1 D steep (the 62 D apex pulls the 3 mm zone between rings 1
+      // and 2), the rings up to twice as irregular as the model's, and where the flank's rings
+      // end short of 3 mm I-S is not a number rather than a guess.
+      const bool avancado = c.toleranciaSimK > 1, grosseiro = avancado && kAneis == 16;
+      // The simulated calibration's sub-pixel edges add about 0.015 % in quadrature to the
+      // rings' own (whole-pixel edges added 0.19 %); on the steep flank of the advanced cones
+      // the 32-ring chain reads the rings up to 6 % more irregular than the model's.
+      EXPECT_NEAR(irregularidade, std::hypot(irregularidadeModelo, 0.015),
+                  0.02 + (grosseiro ? 1.2 : 0.15) * irregularidadeModelo)
+          << caso;
+      // On the small cones Sim-K's zone lies between the 16-ring target's rings 1 and 2,
+      // which a straight line joins: up to 0.65 D off.
+      const bool cone16 = kAneis == 16 && c.aceitos != normal;
+      const double toleranciaSimK = grosseiro ? 3.5 : cone16 ? 0.7 : c.toleranciaSimK;
+      EXPECT_NEAR(k.kCurvo, k1, toleranciaSimK) << caso;
+      EXPECT_NEAR(k.kPlano, k2, toleranciaSimK) << caso;
+      EXPECT_NEAR(ind.kCentral, kCentral, grosseiro ? 2.0 : avancado ? 1.5 : 0.35) << caso;
+      if (!(grosseiro && std::isnan(ind.is))) {
+        EXPECT_NEAR(ind.is, isModelo, 0.35 + (grosseiro ? 0.25 : 0.1) * std::abs(isModelo))
+            << caso;
+      }
+    }
   }
 }
 
@@ -323,6 +353,73 @@ TEST_F(MapaRenderizado, ScreeningIsRepeatableUnderNoiseAndDecentration) {
     for (int i = 1; i < kCapturas; ++i)
       EXPECT_EQ(vereditos[i], vereditos[0]) << c.nome << " capture " << i;
   }
+}
+
+// Tangential power of conicoids from prolate to oblate, 16 and 32 rings, against the model's
+// meridional curvature from the reflex out to 4.5 mm: the mean over all meridians at each
+// radius and the worst single meridian, with the mean error of the axial map it comes from.
+// Held within 0.25 D out to 3.5 mm on every meridian.  Beyond, the last three or four rings
+// carry errors of a few hundredths of a dioptre in their powers that change from ring to ring
+// (the conversion smooths each meridian's powers along the radius with the last ring held,
+// and writes them to two decimals), which the derivative multiplies by the radius over the
+// ring spacing: printed, not held.
+TEST_F(MapaRenderizado, TangentialPowerOfConicoids) {
+  std::printf("rings     Q   r mm  model D  mean err  worst err  axial err\n");
+  for (int aneis : {16, 32})
+    for (double q : {-0.6, -0.3, 0.0, 0.3, 0.6}) {
+      const placido::Cornea cornea = Esfera(7.8, q);
+      const auto exame = Processa(cornea, aneis);
+      const GradePotencia grade =
+          CalculaGrade(TipoMapa::Tangencial, exame->pixels, exame->aneis, exame->dioptrias, aneis,
+                       placido::MillimetresPerPixel());
+      const GradePotencia axial = Axial(*exame, aneis);
+      const AxialDoModelo modelo(cornea);
+      for (double r = 0.5; r <= 4.5 + 1e-9; r += 0.5) {
+        const double verdade = modelo.Tangencial(0, r);
+        double soma = 0, pior = 0;
+        int n = 0;
+        for (int m = 1; m <= kMeridianos; ++m) {
+          const double v = grade.Em(m, r / grade.mmPorPixel);
+          if (!std::isfinite(v)) continue;
+          soma += v - verdade, ++n;
+          if (std::abs(v - verdade) > std::abs(pior)) pior = v - verdade;
+        }
+        double somaAxial = 0;
+        for (int m = 1; m <= kMeridianos; ++m)
+          if (const double v = axial.Em(m, r / grade.mmPorPixel); std::isfinite(v))
+            somaAxial += v - modelo(0, r);
+        std::printf("%5d  %+.1f  %4.1f  %7.2f  %+8.3f  %+9.3f  %+8.3f  (%d meridians)\n", aneis, q,
+                    r, verdade, n ? soma / n : NAN, pior, n ? somaAxial / n : NAN, n);
+        if (r <= 3.5) {
+          EXPECT_EQ(n, kMeridianos) << aneis << " " << q << " " << r;
+          EXPECT_LT(std::abs(pior), 0.25) << aneis << " " << q << " " << r;
+        }
+      }
+    }
+}
+
+// The difference map's central change (the mean inside 0.5 mm) between spheres of the
+// calibrated range, axial and tangential, against the change of their powers.
+TEST_F(MapaRenderizado, CentralChangeBetweenSpheres) {
+  std::printf("rings  before/after mm  true D  axial D  tangential D\n");
+  for (int aneis : {16, 32})
+    for (const auto& [antes, depois] : {std::pair{7.8, 8.2}, {7.4, 7.8}, {8.0, 8.6}, {7.6, 7.7}}) {
+      const auto a = Processa(Esfera(antes), aneis), d = Processa(Esfera(depois), aneis);
+      const double verdade = 337.5 / depois - 337.5 / antes;
+      double central[2];
+      for (TipoMapa tipo : {TipoMapa::Axial, TipoMapa::Tangencial}) {
+        auto grade = [&](const Exame& e) {
+          return CalculaGrade(tipo, e.pixels, e.aneis, e.dioptrias, aneis,
+                              placido::MillimetresPerPixel());
+        };
+        central[tipo == TipoMapa::Tangencial] =
+            multimapas::VariacaoCentral(multimapas::Diferenca(grade(*a), grade(*d)));
+      }
+      std::printf("%5d  %.1f/%.1f  %+6.2f  %+.3f  %+.3f\n", aneis, antes, depois, verdade,
+                  central[0] - verdade, central[1] - verdade);
+      EXPECT_NEAR(central[0], verdade, 0.1) << aneis << " " << antes << "/" << depois;
+      EXPECT_NEAR(central[1], verdade, 0.1) << aneis << " " << antes << "/" << depois;
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <map>
 
+#include "ChamadaMultiMapas.h"
 #include "ExameProcessado.h"
 #include "JanelaModulo.h"
 #include "ModeloOlho.h"
@@ -28,39 +29,10 @@
 
 namespace {
 
+using zv::test::Chamada;
 using zv::test::Exame;
 using zv::test::QuandoAparecer;
 using zv::test::QuandoMensagem;
-
-// The exams of one call as the host hands them: header streams and tables in selection order.
-struct Chamada {
-  static constexpr int kMaximo = 4;
-  std::vector<std::unique_ptr<zv::MemoryStream>> cabecalhos;
-  std::vector<TZVStream*> handles;
-  std::unique_ptr<TMatrizAngAnel[]> pixels{new TMatrizAngAnel[kMaximo]},
-      dioptrias{new TMatrizAngAnel[kMaximo]};
-  std::unique_ptr<TMatrizAng[]> aneis{new TMatrizAng[kMaximo]};
-  TPupila pupilas[kMaximo] = {};
-  zv::MemoryStream saidaWizard;
-
-  void Adiciona(const Exame& e, const std::string& olho, const std::string& data) {
-    const size_t k = handles.size();
-    ASSERT_LT(k, size_t{kMaximo});
-    cabecalhos.push_back(std::make_unique<zv::MemoryStream>());
-    zv::StreamWriteLines(cabecalhos.back()->Handle(),
-                         {"Maria Souza", "12", "RG 1", olho, data, "09:30:00", "Dr. Paulo", "98"});
-    handles.push_back(cabecalhos.back()->Handle());
-    std::memcpy(pixels[k], e.pixels, sizeof(TMatrizAngAnel));
-    std::memcpy(dioptrias[k], e.dioptrias, sizeof(TMatrizAngAnel));
-    std::memcpy(aneis[k], e.aneis, sizeof(TMatrizAng));
-  }
-  int32_t Executa(QWidget* hospedeiro, const TInfosZV& infos, int32_t n = -1) {
-    const int32_t c = static_cast<int32_t>(handles.size());
-    return zv::UBMapasDLL::ProcessaMapas(hospedeiro, {handles.data(), c}, {pixels.get(), c},
-                                         {aneis.get(), c}, {dioptrias.get(), c}, {pupilas, c},
-                                         n < 0 ? c : n, saidaWizard.Handle(), infos);
-  }
-};
 
 double Numero(const QString& texto) {
   const QString n = texto.section(':', 1).trimmed().section(' ', 0, 0);

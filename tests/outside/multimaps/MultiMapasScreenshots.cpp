@@ -1,4 +1,4 @@
-// multimaps_screenshots OUTDIR: the selection and the map windows of the three multi-map
+// multimaps_screenshots OUTDIR: the selection and the map windows of the four multi-map
 // modules, called through the host's binding on exams rendered by the simulated camera, saved
 // as PNG files in OUTDIR.  Run it under Xvfb:
 //   xvfb-run -a -s "-screen 0 1024x768x24" build/bin/multimaps_screenshots docs/screenshots
@@ -34,13 +34,16 @@ std::unique_ptr<Exame> Olho(const captura::ModeloOlho& modelo, const std::string
 }
 
 void Mostra(QWidget* hospedeiro, const char* modulo, const std::vector<const Exame*>& exames,
-            const std::vector<std::string>& linhas, const char* fotoWizard, const char* fotoMapa) {
+            const std::vector<std::string>& linhas, const char* fotoWizard, const char* fotoMapa,
+            const char* janelaMapa = "frmMultiMapas") {
   zv::UBMapasDLL::CarregaModulo(zv::test::BinDir() + "/" + modulo + ".so");
   zv::MemoryStream lista, selecionados, extra;
   zv::StreamWriteLines(lista.Handle(), linhas);
   QuandoAparecer("frmSelecaoExames", [&](QWidget* j) {
+    // One exam in each list, as many lists as exams; an optional list starts with "(nenhum)".
     for (int i = 1; auto* c = j->findChild<QComboBox*>(QString("cmbExame%1").arg(i)); ++i) {
-      c->setCurrentIndex(c->count() > 1 && i == 4 ? 1 : 0);
+      const bool opcional = c->count() > 0 && c->itemText(0) == "(nenhum)";
+      c->setCurrentIndex(opcional && i <= static_cast<int>(exames.size()) ? 1 : 0);
       emit c->activated(c->currentIndex());
     }
     Fotografa(j, fotoWizard);
@@ -79,9 +82,8 @@ void Mostra(QWidget* hospedeiro, const char* modulo, const std::vector<const Exa
   }
   zv::MemoryStream escolhidas;
   zv::StreamWriteLines(escolhidas.Handle(), linhas);
-  QuandoAparecer("frmMultiMapas", [&](QWidget* j) {
-    auto* mapa = j->findChild<QLabel*>("imgMapa1");
-    zv::test::MovePonteiro(mapa, 1.5, 60);
+  QuandoAparecer(janelaMapa, [&](QWidget* j) {
+    if (auto* mapa = j->findChild<QLabel*>("imgMapa1")) zv::test::MovePonteiro(mapa, 1.5, 60);
     Fotografa(j, fotoMapa);
     j->close();
   });
@@ -136,5 +138,10 @@ int main(int argc, char** argv) {
   Mostra(&hospedeiro, "Horvat", {antes.get(), depois.get()},
          {"TOlho Direito - 10/01/2026 09:30:00", "OOlho Direito - 13/01/2026 09:30:00"},
          "horvat-selecao.png", "horvat-mapas.png");
+  // The keratoconus followed over a year in the progression module, chosen newest first.
+  Mostra(&hospedeiro, "Progressao", {cone[3].get(), cone[1].get(), cone[0].get(), cone[2].get()},
+         {"Olho Direito - 10/10/2026 09:30:00", "Olho Direito - 10/04/2026 09:30:00",
+          "Olho Direito - 10/01/2026 09:30:00", "Olho Direito - 10/07/2026 09:30:00"},
+         "progressao-selecao.png", "progressao.png", "frmProgressao");
   return 0;
 }

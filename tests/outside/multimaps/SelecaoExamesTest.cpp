@@ -53,6 +53,7 @@ TEST_F(Selecao, CandidatesThatCannotSatisfyTheModuleGiveTheMessageAndNoWindow) {
       {ModuloMultiMapa::Diferencial, {"T" + OD1, "O" + OD2}, false},
       // lines not in the candidate form are not exams
       {ModuloMultiMapa::Comparativo, {OD1, OD2, "OD - 15/01/2005", ""}, true},
+      {ModuloMultiMapa::Progressao, {OD1, OS1}, true},  // one exam of each eye
   };
   for (const auto& c : casos) {
     dialogs.shown.clear();

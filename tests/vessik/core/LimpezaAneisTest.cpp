@@ -462,6 +462,56 @@ TEST(CompletaAneis, ExtendsShortRowsToTheLargestRadius) {
   for (int n : t->contagens) EXPECT_EQ(n, 16);
 }
 
+// Row 100 cut after ring 5 by the clean-up while the detector saw rings 6..16 every 10 pixels;
+// each case alters the raw table of rows 99..101 alike (or of the one row named), and row 100
+// must end at the ring given.
+TEST(RetomaAneisCortados, ARowTakesBackOnlyTheRawRingsThatFollowOnSmoothly) {
+  struct Caso {
+    const char* nome;
+    std::function<void(Tabelas&, int)> altera;
+    int soLinha;  // 0: rows 99..101
+    int ultimoAnel;
+  } casos[] = {
+      {"raw rings follow on", [](Tabelas&, int) {}, 0, 16},
+      {"raw ring 9 missing", [](Tabelas& t, int k) { t.D(k, 9) = 0; }, 100, 8},
+      {"spacing doubles at ring 11 (a ring missed)",
+       [](Tabelas& t, int k) {
+         for (int r = 11; r <= 16; ++r) t.D(k, r) += 10;
+       },
+       0, 10},
+      {"spacing 40 % wider at ring 8",
+       [](Tabelas& t, int k) {
+         for (int r = 8; r <= 16; ++r) t.D(k, r) += 4;
+       },
+       0, 7},
+      {"neighbouring row 3 pixels away on ring 12", [](Tabelas& t, int k) { t.D(k, 12) += 3; },
+       101, 11},
+      {"raw rows 3 pixels off the kept ring 5",
+       [](Tabelas& t, int k) {
+         for (int r = 5; r <= 16; ++r) t.D(k, r) += 3;
+       },
+       0, 5},
+      {"raw rows numbered otherwise (ring 5 one ring out)",
+       [](Tabelas& t, int k) {
+         for (int r = 1; r <= 15; ++r) t.D(k, r) = t.D(k, r + 1);
+       },
+       0, 5},
+  };
+  for (const Caso& c : casos) {
+    auto t = Novas();
+    t->Regular(20, 10);
+    for (int r = 6; r <= 16; ++r) t->W(100, r) = 0;
+    t->contagens[99] = 5;
+    for (int k = 99; k <= 101; ++k)
+      if (c.soLinha == 0 || c.soLinha == k) c.altera(*t, k);
+    t->Filtros().RetomaAneisCortados();
+    EXPECT_EQ(t->contagens[99], c.ultimoAnel) << c.nome;
+    for (int r = 6; r <= 16; ++r)
+      EXPECT_EQ(t->W(100, r), r <= c.ultimoAnel ? t->D(100, r) : 0.0) << c.nome << " ring " << r;
+    EXPECT_EQ(t->W(101, 16), 180.0) << c.nome;  // whole rows untouched
+  }
+}
+
 TEST(CompletaAneis, RingsCloserThan4PixelsMoveOut2PixelsOnce) {
   auto t = Novas();
   t->Regular(0, 10);

@@ -96,6 +96,42 @@ TEST_F(Finalizacao, SagOfASphereThroughTheWholeSequence) {
   EXPECT_NEAR(sessao->ValoresSAG[1], 7.8 - std::sqrt(7.8 * 7.8 - 4.675 * 4.675), 1e-3);
 }
 
+// Rows 40..79 measured out to ring 10 (a lid over the outer rings).
+void EncurtaLinhas(ProcessingSession& s, int ultimoAnel) {
+  for (int k = 40; k < 80; ++k) {
+    for (int j = ultimoAnel + 1; j <= 16; ++j) s.trabalho[k][j] = 0;
+    s.contagens[k] = ultimoAnel;
+  }
+}
+
+TEST_F(Finalizacao, RingsInterpolatedBeyondARowsMeasuredRingsGetNoPower) {
+  EscreveCoef(dir.path(), 16, 7.8, 0);
+  EncurtaLinhas(*sessao, 10);
+  // The operator's "Interpolar" before finishing changes nothing: those rings stay invented.
+  sessao->Interpolar();
+  ASSERT_EQ(sessao->FinalizaImagem(), ResultadoFinalizacao::Armazenada);
+  const auto& px = sessao->MatrizesPixels[1];
+  const auto& dp = sessao->MatrizesDioptrias[1];
+  for (int k : {40, 60, 79}) {
+    EXPECT_GT(px[k][16], px[k][10]) << k;  // the review's interpolated rings are kept
+    EXPECT_EQ(dp[k][10], 43.27) << k;
+    for (int j = 11; j <= 16; ++j) EXPECT_EQ(dp[k][j], 0.0) << k << " " << j;
+  }
+  for (int k : {0, 39, 80, 359}) EXPECT_EQ(dp[k][16], 43.27) << k;
+
+  // A finishing refused while the rings were being edited: the review window restores the
+  // table, the operator places rings 11 and 12, and those now count as measured.
+  SetUp();
+  EncurtaLinhas(*sessao, 10);
+  ASSERT_EQ(sessao->FinalizaImagem(true), ResultadoFinalizacao::EmEdicao);
+  for (int k = 0; k < kAngulos; ++k)
+    for (int j = 1; j <= 16; ++j) sessao->trabalho[k][j] = 15.0 * j;
+  EncurtaLinhas(*sessao, 12);
+  ASSERT_EQ(sessao->FinalizaImagem(), ResultadoFinalizacao::Armazenada);
+  EXPECT_EQ(sessao->MatrizesDioptrias[1][50][12], 43.27);
+  EXPECT_EQ(sessao->MatrizesDioptrias[1][50][13], 0.0);
+}
+
 TEST_F(Finalizacao, RefusedCalibrationStoresNothing) {
   EscreveCoef(dir.path(), 17, 0, 0.025);
   EXPECT_EQ(sessao->FinalizaImagem(), ResultadoFinalizacao::CoeficientesRecusados);
