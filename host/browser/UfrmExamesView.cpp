@@ -39,7 +39,8 @@ namespace zv::browser {
 namespace {
 
 // The map buttons in as many rows as the toolbar's width needs, in the scan's order, left to
-// right and top to bottom, in equal cells: every module at a glance, none behind a scroll bar.
+// right and top to bottom, each at least as wide as its caption; a full row shares out its
+// spare width.  Every module at a glance, none behind a scroll bar.
 class GradeBotoesMapas : public QWidget {
  public:
   explicit GradeBotoesMapas(QWidget* pai) : QWidget(pai) {
@@ -50,49 +51,73 @@ class GradeBotoesMapas : public QWidget {
   void Adiciona(QToolButton* botao) { botoes_.push_back(botao); }
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int largura) const override {
-    const int n = static_cast<int>(botoes_.size());
-    const int linhas = n == 0 ? 0 : (n + Colunas(largura) - 1) / Colunas(largura);
-    return 2 * kMargem + linhas * Celula().height() + std::max(0, linhas - 1) * kEspaco;
+    const int linhas = static_cast<int>(Linhas(largura).size());
+    return 2 * kMargem + linhas * Altura() + std::max(0, linhas - 1) * kEspaco;
   }
   QSize sizeHint() const override {
-    const int largura = 2 * kMargem + 5 * Celula().width() + 4 * kEspaco;
+    const int largura = 300;
     return {largura, heightForWidth(largura)};
   }
   // One button: the height at a width comes from heightForWidth (the scroller would otherwise
   // keep the one-column height as a minimum).
-  QSize minimumSizeHint() const override { return Celula() + QSize(2 * kMargem, 2 * kMargem); }
+  QSize minimumSizeHint() const override {
+    int largura = 1;
+    for (const QToolButton* b : botoes_) largura = std::max(largura, b->sizeHint().width());
+    return {largura + 2 * kMargem, Altura() + 2 * kMargem};
+  }
 
  protected:
   void resizeEvent(QResizeEvent*) override {
-    const int colunas = Colunas(width());
-    const int celula = (width() - 2 * kMargem - (colunas - 1) * kEspaco) / colunas;
-    const int altura = Celula().height();
-    for (size_t i = 0; i < botoes_.size(); ++i) {
-      const int coluna = static_cast<int>(i) % colunas, linha = static_cast<int>(i) / colunas;
-      botoes_[i]->setGeometry(kMargem + coluna * (celula + kEspaco),
-                              kMargem + linha * (altura + kEspaco), celula, altura);
+    const auto linhas = Linhas(width());
+    const int util = width() - 2 * kMargem;
+    for (size_t l = 0; l < linhas.size(); ++l) {
+      const size_t de = linhas[l], ate = l + 1 < linhas.size() ? linhas[l + 1] : botoes_.size();
+      int ocupado = static_cast<int>(ate - de - 1) * kEspaco;
+      for (size_t i = de; i < ate; ++i) ocupado += botoes_[i]->sizeHint().width();
+      // The last row keeps its natural widths when it is not full.
+      const bool cheia = l + 1 < linhas.size();
+      const int sobra = cheia ? std::max(0, util - ocupado) : 0;
+      int x = kMargem;
+      for (size_t i = de; i < ate; ++i) {
+        const int n = static_cast<int>(i - de), total = static_cast<int>(ate - de);
+        const int extra = sobra * (n + 1) / total - sobra * n / total;
+        const int largura = botoes_[i]->sizeHint().width() + extra;
+        botoes_[i]->setGeometry(x, kMargem + static_cast<int>(l) * (Altura() + kEspaco), largura,
+                                Altura());
+        x += largura + kEspaco;
+      }
     }
   }
 
  private:
   static constexpr int kMargem = 2, kEspaco = 2;
-  QSize Celula() const {
-    QSize c(1, 1);
-    for (const QToolButton* b : botoes_) c = c.expandedTo(b->sizeHint());
-    return c;
+  int Altura() const {
+    int altura = 1;
+    for (const QToolButton* b : botoes_) altura = std::max(altura, b->sizeHint().height());
+    return altura;
   }
-  int Colunas(int largura) const {
-    return std::max(1, (largura - 2 * kMargem + kEspaco) / (Celula().width() + kEspaco));
+  // The index of the first button of each row at that width.
+  std::vector<size_t> Linhas(int largura) const {
+    std::vector<size_t> inicios;
+    int x = 0;
+    for (size_t i = 0; i < botoes_.size(); ++i) {
+      const int w = botoes_[i]->sizeHint().width();
+      if (inicios.empty() || x + kEspaco + w > largura - 2 * kMargem) {
+        inicios.push_back(i);
+        x = w;
+      } else {
+        x += kEspaco + w;
+      }
+    }
+    return inicios;
   }
   std::vector<QToolButton*> botoes_;
 };
 
-// The toolbar's scroller as high as its rows at its width; the vertical bar stays for a
-// window narrower than any foreseen.
+// The toolbar's scroller as high as its rows at its width.
 void AjustaAlturaMapas(QScrollArea* rolagem) {
   const int largura = rolagem->width() - 2 * rolagem->frameWidth();
-  rolagem->setFixedHeight(std::min(rolagem->widget()->heightForWidth(largura), 3 * 48) +
-                          2 * rolagem->frameWidth());
+  rolagem->setFixedHeight(rolagem->widget()->heightForWidth(largura) + 2 * rolagem->frameWidth());
 }
 
 QString Q(const char* s) {
