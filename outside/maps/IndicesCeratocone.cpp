@@ -166,16 +166,18 @@ double ResiduoRelativoDaElipse(const std::vector<double>& graus, const std::vect
 
 }  // namespace
 
-double IrregularidadeDosAneis(const TMatrizAngAnel& pixels, const TMatrizAng& aneis, int numAneis) {
+double IrregularidadeDosAneis(const TMatrizAngAnel& pixels, const TMatrizAng& aneis,
+                              const TMatrizAngAnel& dioptrias, int numAneis) {
   const int n = std::clamp(numAneis, 0, 32);
-  // Rings measured on each meridian: up to its count, while the radii keep growing.
+  // Rings measured on each meridian: up to its count, while the radii keep growing and carry a
+  // power (the rings interpolated beyond the last one seen carry none).
   std::vector<int> medidos(kMeridianos, 0);
   for (int m = 0; m < kMeridianos; ++m) {
     double anterior = 0;
     const int limite = std::clamp<int>(aneis[m], 0, n);
     while (medidos[m] < limite) {
       const double r = pixels[m][medidos[m] + 1];
-      if (!std::isfinite(r) || r <= anterior) break;
+      if (!std::isfinite(r) || r <= anterior || !(dioptrias[m][medidos[m] + 1] > 0)) break;
       anterior = r;
       ++medidos[m];
     }

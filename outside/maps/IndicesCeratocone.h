@@ -46,7 +46,10 @@ IndicesCeratocone CalculaIndicesCeratocone(const GradePotencia& axial, const Cer
 // (any eccentricity, axis and off-centring), and the index is the mean over the rings of the RMS
 // radial residual as a percentage of the ring's mean radius.  A ring measured on fewer than half
 // of the meridians does not count; not a number without any ring.
-double IrregularidadeDosAneis(const TMatrizAngAnel& pixels, const TMatrizAng& aneis, int numAneis);
+// Only the ring points that carry a power count: the rings interpolated beyond a meridian's
+// last measured ring keep a radius in the pixel table but no power.
+double IrregularidadeDosAneis(const TMatrizAngAnel& pixels, const TMatrizAng& aneis,
+                              const TMatrizAngAnel& dioptrias, int numAneis);
 
 // The class of one value against its cut-offs; SemDados for a value that is not a number.
 Veredito Classifica(double valor, Limiar limiar);

@@ -72,7 +72,8 @@ int32_t MostraMapa(QWidget* pai, TZVStream* central, TZVStream* lateral, double 
   }
   dados.ceratometria = CalculaCeratometria(dados.grade);
   dados.indices = IndicesDoExame(dados.grade, dados.ceratometria, pixels, aneis, dioptrias, infos);
-  dados.indices.irregularidadeAneis = IrregularidadeDosAneis(*pixels, *aneis, NumeroDeAneis(infos));
+  dados.indices.irregularidadeAneis =
+      IrregularidadeDosAneis(*pixels, *aneis, *dioptrias, NumeroDeAneis(infos));
   if (cabecalho) {
     zv::StreamRewind(cabecalho);
     dados.cabecalho = zv::StreamReadLines(cabecalho);

@@ -1,5 +1,6 @@
 #include "ExameExportado.h"
 
+#include "AnaliseExame.h"
 #include "Elevacao.h"
 #include "Errors.h"
 #include "UBMapOperation.h"
@@ -42,14 +43,23 @@ std::unique_ptr<MedidasExame> CarregaMedidas(const std::string& prefixo, int num
                                  m->numAneis, m->mmPorPixel);
   m->tangencial = mapas::CalculaGrade(mapas::TipoMapa::Tangencial, m->pixels, m->aneis,
                                       m->dioptrias, m->numAneis, m->mmPorPixel);
-  m->sagitta = mapas::CalculaSagitta(m->axial);
+  // The height and its Zernike terms as the aberrometry module shows them: rebuilt from the
+  // reflection geometry of the ring edges.
+  m->sagitta =
+      mapas::ReconstroiSuperficie(
+          m->axial,
+          mapas::PerfisDasTabelas(m->pixels, m->aneis, m->dioptrias, m->numAneis, m->mmPorPixel),
+          m->numAneis)
+          .sagitta;
   m->ceratometria = mapas::CalculaCeratometria(m->axial);
   mapas::PreencheIndices(m->ceratometria, m->axial, m->indices);
   m->ceratocone = mapas::CalculaIndicesCeratocone(m->axial, m->ceratometria);
   m->ceratocone.irregularidadeAneis =
-      mapas::IrregularidadeDosAneis(m->pixels, m->aneis, m->numAneis);
+      mapas::IrregularidadeDosAneis(m->pixels, m->aneis, m->dioptrias, m->numAneis);
   mapas::PreencheRastreamento(m->ceratocone, m->indices);
-  m->zernike = aberrometria::AnalisaSagitta(m->sagitta, kRaioPupilaZernikeMm);
+  m->zernike = aberrometria::AnalisaExame(m->pixels, m->aneis, m->dioptrias, m->numAneis,
+                                          m->mmPorPixel, kRaioPupilaZernikeMm)
+                   .zernike;
   return m;
 }
 

@@ -253,7 +253,9 @@ TEST(IndicesCeratocone, VerdictIsTheMostSevereCriterion) {
 // ring of mean radius R leaves A / sqrt 2 / R of it.
 TEST(IndicesCeratocone, RingIrregularityIsWhatNoEllipseExplains) {
   const double pi = std::numbers::pi;
-  auto indice = [&](double ondulacao) {
+  // `ondulacao` on every ring; `semPotencia` the same wobble ten times over on rings 20 to 32
+  // of a quarter of the meridians, which carry no power there (interpolated, not measured).
+  auto indice = [&](double ondulacao, double semPotencia = 0) {
     auto e = std::make_unique<Exame>();
     for (int k = 0; k < 360; ++k) {
       const double t = AnguloClinico(k + 1) * pi / 180;
@@ -271,18 +273,21 @@ TEST(IndicesCeratocone, RingIrregularityIsWhatNoEllipseExplains) {
         const double qb = -2 * (cu * u0 / (a * a) + cv * v0 / (b * b));
         const double qc = u0 * u0 / (a * a) + v0 * v0 / (b * b) - 1;
         const double r = (-qb + std::sqrt(qb * qb - 4 * qa * qc)) / (2 * qa);
-        e->pixels[k][j] = r + ondulacao * j * std::cos(3 * t);
+        const bool interpolado = semPotencia > 0 && k < 90 && j >= 20;
+        e->pixels[k][j] = r + (interpolado ? semPotencia : ondulacao) * j * std::cos(3 * t);
+        e->dioptrias[k][j] = interpolado ? 0 : 43;
       }
     }
-    return IrregularidadeDosAneis(e->pixels, e->aneis, 32);
+    return IrregularidadeDosAneis(e->pixels, e->aneis, e->dioptrias, 32);
   };
   EXPECT_LT(indice(0), 0.05);
+  EXPECT_LT(indice(0, 1.0), 0.05);
   // R is about 6.65 j, the wobble 0.1 j: 100 x 0.1 / sqrt 2 / 6.65.
   EXPECT_NEAR(indice(0.1), 100 * 0.1 / std::sqrt(2.0) / 6.65, 0.05);
   // No ring measured on half of the meridians: no index.
   TMatrizAngAnel vazia{};
   TMatrizAng nenhum{};
-  EXPECT_TRUE(std::isnan(IrregularidadeDosAneis(vazia, nenhum, 32)));
+  EXPECT_TRUE(std::isnan(IrregularidadeDosAneis(vazia, nenhum, vazia, 32)));
 }
 
 }  // namespace

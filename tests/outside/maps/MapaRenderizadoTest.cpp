@@ -205,10 +205,11 @@ double IrregularidadeDoModelo(const placido::Cornea& cornea, int aneis) {
       const double r = placido::EdgeImageRadiusPx(cornea, aneis, j, AnguloClinico(m));
       if (r < 0) break;
       e->pixels[m - 1][j] = r;
+      e->dioptrias[m - 1][j] = 43;  // any power: every ring of the model is measured
     }
     e->aneis[m - 1] = j - 1;
   }
-  return IrregularidadeDosAneis(e->pixels, e->aneis, aneis);
+  return IrregularidadeDosAneis(e->pixels, e->aneis, e->dioptrias, aneis);
 }
 
 placido::Cornea Cone(double apicalMm, double x, double y, double largura, double altura) {
@@ -273,7 +274,7 @@ TEST_F(MapaRenderizado, ScreeningIndicesAndVerdictOfRenderedEyes) {
       const GradePotencia grade = Axial(*exame, kAneis);
       const Ceratometria k = CalculaCeratometria(grade);
       const IndicesCeratocone ind = CalculaIndicesCeratocone(grade, k);
-      const double irregularidade = IrregularidadeDosAneis(exame->pixels, exame->aneis, kAneis);
+      const double irregularidade = IrregularidadeDosAneis(exame->pixels, exame->aneis, exame->dioptrias, kAneis);
       const double irregularidadeModelo = IrregularidadeDoModelo(c.cornea, kAneis);
       const AxialDoModelo modelo(c.cornea);
       const double isModelo = ISDoModelo(modelo);
@@ -339,7 +340,7 @@ TEST_F(MapaRenderizado, ScreeningIsRepeatableUnderNoiseAndDecentration) {
       const Ceratometria k = CalculaCeratometria(g);
       const IndicesCeratocone ind = CalculaIndicesCeratocone(g, k);
       medidas.push_back({k.kCurvo, k.kPlano, ind.kCentral, ind.is, ind.srax, ind.kisa, ind.sai,
-                         ind.sri, IrregularidadeDosAneis(exame->pixels, exame->aneis, kAneis)});
+                         ind.sri, IrregularidadeDosAneis(exame->pixels, exame->aneis, exame->dioptrias, kAneis)});
       vereditos.push_back(ind.veredito);
     }
     std::printf("%-28s         ", c.nome);
