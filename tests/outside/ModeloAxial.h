@@ -1,5 +1,6 @@
-// The axial power of a model cornea as the maps measure it, and the indices of the progression
-// module computed from it in the test: the true values the measured ones are held against.
+// The model eyes the rendered tests use, the axial and tangential power of a model cornea as the
+// maps measure them, and the screening indices computed from it in the test: the true values
+// the measured ones are held against.
 #pragma once
 #include <algorithm>
 #include <cmath>
@@ -26,12 +27,15 @@ class ModeloAxial {
   }
   // Clinical angle in degrees (anticlockwise from the right of the picture), radius in mm.
   double operator()(double graus, double raioMm) const {
+    return 337.5 * SenoDaNormal(graus * std::numbers::pi / 180, raioMm) / raioMm;
+  }
+
+  // Tangential power: 337.5 times the rate at which the sine of the normal's angle to the axis
+  // grows along the meridian (the curvature of the meridian's section).
+  double Tangencial(double graus, double raioMm) const {
+    constexpr double h = 1e-3;
     const double t = graus * std::numbers::pi / 180;
-    const double dx = raioMm * std::cos(t), dy = raioMm * std::sin(t);
-    placido::SurfacePoint q;
-    if (!superficie_.At(x0_ + dx, y0_ + dy, q)) return NAN;
-    const double inclinacao = (q.nx * dx + q.ny * dy) / (raioMm * q.nz);
-    return 337.5 * inclinacao / (raioMm * std::sqrt(1 + inclinacao * inclinacao));
+    return 337.5 * (SenoDaNormal(t, raioMm + h) - SenoDaNormal(t, raioMm - h)) / (2 * h);
   }
 
   // The largest power within `raioMm`, found on a coarse polar sampling and refined around it.
@@ -97,8 +101,40 @@ class ModeloAxial {
   }
 
  private:
+  // Sine of the angle between the normal and the axis, in the meridian's plane.
+  double SenoDaNormal(double t, double raioMm) const {
+    const double dx = raioMm * std::cos(t), dy = raioMm * std::sin(t);
+    placido::SurfacePoint q;
+    if (!superficie_.At(x0_ + dx, y0_ + dy, q)) return NAN;
+    const double inclinacao = (q.nx * dx + q.ny * dy) / (raioMm * q.nz);
+    return inclinacao / std::sqrt(1 + inclinacao * inclinacao);
+  }
+
   placido::CorneaSurface superficie_;
   double x0_ = 0, y0_ = 0;
 };
+
+inline placido::Cornea Esfera(double raio, double q = 0) {
+  placido::Cornea c;
+  c.kind = q == 0 ? placido::SurfaceKind::Sphere : placido::SurfaceKind::Conicoid;
+  c.apicalRadiusMm = raio, c.asphericityQ = q;
+  return c;
+}
+
+inline placido::Cornea Toro(double curvo, double plano, double eixo) {
+  placido::Cornea c;
+  c.kind = placido::SurfaceKind::Toric;
+  c.steepRadiusMm = curvo, c.flatRadiusMm = plano, c.steepAxisDeg = eixo;
+  return c;
+}
+
+// A cone of the given width and height (mm) centred at (x, y) mm on a sphere.
+inline placido::Cornea Cone(double apicalMm, double x, double y, double largura, double altura) {
+  placido::Cornea c;
+  c.kind = placido::SurfaceKind::Keratoconus;
+  c.apicalRadiusMm = apicalMm;
+  c.coneCentreXmm = x, c.coneCentreYmm = y, c.coneRadiusMm = largura, c.coneSteepeningMm = altura;
+  return c;
+}
 
 }  // namespace zv::test

@@ -12,10 +12,14 @@
 #include "AnaliseExame.h"
 #include "CorneaSurface.h"
 #include "ExameProcessado.h"
+#include "ModeloAxial.h"
 
 namespace {
 
 using aberrometria::AnaliseZernike;
+using zv::test::Cone;
+using zv::test::Esfera;
+using zv::test::Toro;
 constexpr double kPupila = 3.0;  // radius, mm
 
 // The terms of the model surface's exact height about the point that faces the camera (where
@@ -53,27 +57,8 @@ class ZernikeRenderizado : public zv::test::ComCalibracaoSimulada {
   }
 };
 
-placido::Cornea Esfera(double raio, double q = 0) {
-  placido::Cornea c;
-  c.kind = q == 0 ? placido::SurfaceKind::Sphere : placido::SurfaceKind::Conicoid;
-  c.apicalRadiusMm = raio, c.asphericityQ = q;
-  return c;
-}
 
-placido::Cornea Toro(double curvo, double plano, double eixo) {
-  placido::Cornea c;
-  c.kind = placido::SurfaceKind::Toric;
-  c.steepRadiusMm = curvo, c.flatRadiusMm = plano, c.steepAxisDeg = eixo;
-  return c;
-}
 
-placido::Cornea Cone(double apicalMm, double x, double y, double largura, double altura) {
-  placido::Cornea c;
-  c.kind = placido::SurfaceKind::Keratoconus;
-  c.apicalRadiusMm = apicalMm;
-  c.coneCentreXmm = x, c.coneCentreYmm = y, c.coneRadiusMm = largura, c.coneSteepeningMm = altura;
-  return c;
-}
 
 // The largest of the trefoil and quadrafoil terms (j 6, 9, 10, 14).
 double Folios(const AnaliseZernike& a) {

@@ -15,6 +15,7 @@
 #include "DetectorImage.h"
 #include "IndicesCeratocone.h"
 #include "MapaCurvatura.h"
+#include "ModeloAxial.h"
 #include "MapaDiferencial.h"
 #include "PlacidoRenderer.h"
 #include "ProcessingSession.h"
@@ -128,73 +129,10 @@ TEST_F(MapaRenderizado, LargestPowerOfSpheresIsTheirPower) {
 namespace mapas {
 namespace {
 
-// The axial power of a model cornea as the map measures it: from the reflex of the fixation
-// light (the centre the rings are measured from), 337.5 over the distance along the normal
-// from the surface to the axis through the reflex, in the meridian's plane.
-class AxialDoModelo {
- public:
-  explicit AxialDoModelo(const placido::Cornea& cornea) : superficie_(cornea) {
-    // Where the surface faces the camera: step down its slope.
-    for (int i = 0; i < 300; ++i) {
-      placido::SurfacePoint q;
-      superficie_.At(x0_, y0_, q);
-      x0_ -= 3.0 * q.nx / q.nz, y0_ -= 3.0 * q.ny / q.nz;
-    }
-  }
-  // Clinical angle in degrees (anticlockwise from the right of the picture), radius in mm.
-  double operator()(double graus, double raioMm) const {
-    const double t = graus * std::numbers::pi / 180;
-    return 337.5 * SenoDaNormal(t, raioMm) / raioMm;
-  }
-  // Tangential power: 337.5 times the rate at which the sine of the normal's angle to the axis
-  // grows along the meridian (the curvature of the meridian's section).
-  double Tangencial(double graus, double raioMm) const {
-    constexpr double h = 1e-3;
-    const double t = graus * std::numbers::pi / 180;
-    return 337.5 * (SenoDaNormal(t, raioMm + h) - SenoDaNormal(t, raioMm - h)) / (2 * h);
-  }
-
- private:
-  // Sine of the angle between the normal and the axis, in the meridian's plane.
-  double SenoDaNormal(double t, double raioMm) const {
-    const double dx = raioMm * std::cos(t), dy = raioMm * std::sin(t);
-    placido::SurfacePoint q;
-    if (!superficie_.At(x0_ + dx, y0_ + dy, q)) return NAN;
-    const double inclinacao = (q.nx * dx + q.ny * dy) / (raioMm * q.nz);
-    return inclinacao / std::sqrt(1 + inclinacao * inclinacao);
-  }
-
-  placido::CorneaSurface superficie_;
-  double x0_ = 0, y0_ = 0;
-};
-
-// Inferior minus superior mean power of five points each, 30 degrees apart, 3 mm out.
-double ISDoModelo(const AxialDoModelo& p) {
-  double is = 0;
-  for (int i = 0; i < 5; ++i) is += (p(210 + 30 * i, 3.0) - p(30 + 30 * i, 3.0)) / 5;
-  return is;
-}
-
-// Mean power over the central 3 mm zone, each sample weighted by its radius.
-double KCentralDoModelo(const AxialDoModelo& p) {
-  double soma = 0, pesos = 0;
-  for (int g = 0; g < 360; ++g)
-    for (double r = 0.25; r <= 1.5; r += 0.05) soma += r * p(g, r), pesos += r;
-  return soma / pesos;
-}
-
-// Steep and flat K of the model: a + b cos 2t + c sin 2t fitted to the mean power of each
-// degree over radii 1.25 to 1.75 mm (the sums of an even sampling are orthogonal).
-std::pair<double, double> SimKDoModelo(const AxialDoModelo& p) {
-  double a = 0, b = 0, c = 0;
-  for (int g = 0; g < 360; ++g) {
-    double media = 0;
-    for (int i = 0; i <= 10; ++i) media += p(g, 1.25 + 0.05 * i) / 11;
-    const double t = 2 * g * std::numbers::pi / 180;
-    a += media / 360, b += 2 * media * std::cos(t) / 360, c += 2 * media * std::sin(t) / 360;
-  }
-  return {a + std::hypot(b, c), a - std::hypot(b, c)};
-}
+using zv::test::Cone;
+using zv::test::Esfera;
+using zv::test::ModeloAxial;
+using zv::test::Toro;
 
 // The ring table of the model: every ring edge's exact image radius on each meridian.
 double IrregularidadeDoModelo(const placido::Cornea& cornea, int aneis) {
@@ -212,27 +150,8 @@ double IrregularidadeDoModelo(const placido::Cornea& cornea, int aneis) {
   return IrregularidadeDosAneis(e->pixels, e->aneis, e->dioptrias, aneis);
 }
 
-placido::Cornea Cone(double apicalMm, double x, double y, double largura, double altura) {
-  placido::Cornea c;
-  c.kind = placido::SurfaceKind::Keratoconus;
-  c.apicalRadiusMm = apicalMm;
-  c.coneCentreXmm = x, c.coneCentreYmm = y, c.coneRadiusMm = largura, c.coneSteepeningMm = altura;
-  return c;
-}
 
-placido::Cornea Toro(double curvo, double plano, double eixo) {
-  placido::Cornea c;
-  c.kind = placido::SurfaceKind::Toric;
-  c.steepRadiusMm = curvo, c.flatRadiusMm = plano, c.steepAxisDeg = eixo;
-  return c;
-}
 
-placido::Cornea Esfera(double raio, double q = 0) {
-  placido::Cornea c;
-  c.kind = q == 0 ? placido::SurfaceKind::Sphere : placido::SurfaceKind::Conicoid;
-  c.apicalRadiusMm = raio, c.asphericityQ = q;
-  return c;
-}
 
 TEST_F(MapaRenderizado, ScreeningIndicesAndVerdictOfRenderedEyes) {
   // Normal, toric and keratoconic eyes and the verdict each must get (small cones either
@@ -276,10 +195,10 @@ TEST_F(MapaRenderizado, ScreeningIndicesAndVerdictOfRenderedEyes) {
       const IndicesCeratocone ind = CalculaIndicesCeratocone(grade, k);
       const double irregularidade = IrregularidadeDosAneis(exame->pixels, exame->aneis, exame->dioptrias, kAneis);
       const double irregularidadeModelo = IrregularidadeDoModelo(c.cornea, kAneis);
-      const AxialDoModelo modelo(c.cornea);
-      const double isModelo = ISDoModelo(modelo);
-      const auto [k1, k2] = SimKDoModelo(modelo);
-      const double kCentral = KCentralDoModelo(modelo);
+      const ModeloAxial modelo(c.cornea);
+      const double isModelo = modelo.IS();
+      const auto [k1, k2] = modelo.SimK();
+      const double kCentral = modelo.KCentral();
       std::printf(
           "%-34s %6.2f %6.2f %6.2f %6.2f %5.0f %6.1f %5.2f %5.2f  %s (K %.2f, model %.2f)\n",
           c.nome, k.kCurvo, k1, ind.is, isModelo, ind.srax, ind.kisa, ind.sai, ind.sri,
@@ -374,7 +293,7 @@ TEST_F(MapaRenderizado, TangentialPowerOfConicoids) {
           CalculaGrade(TipoMapa::Tangencial, exame->pixels, exame->aneis, exame->dioptrias, aneis,
                        placido::MillimetresPerPixel());
       const GradePotencia axial = Axial(*exame, aneis);
-      const AxialDoModelo modelo(cornea);
+      const ModeloAxial modelo(cornea);
       for (double r = 0.5; r <= 4.5 + 1e-9; r += 0.5) {
         const double verdade = modelo.Tangencial(0, r);
         double soma = 0, pior = 0;
