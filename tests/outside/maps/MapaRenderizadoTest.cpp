@@ -15,8 +15,8 @@
 #include "DetectorImage.h"
 #include "IndicesCeratocone.h"
 #include "MapaCurvatura.h"
-#include "ModeloAxial.h"
 #include "MapaDiferencial.h"
+#include "ModeloAxial.h"
 #include "PlacidoRenderer.h"
 #include "ProcessingSession.h"
 #include "SimulatedCalibration.h"
@@ -150,9 +150,6 @@ double IrregularidadeDoModelo(const placido::Cornea& cornea, int aneis) {
   return IrregularidadeDosAneis(e->pixels, e->aneis, e->dioptrias, aneis);
 }
 
-
-
-
 TEST_F(MapaRenderizado, ScreeningIndicesAndVerdictOfRenderedEyes) {
   // Normal, toric and keratoconic eyes and the verdict each must get (small cones either
   // "Suspeito" or "Ceratocone").  Sim-K within 0.35 D of the model surface's, 2 D on the
@@ -193,7 +190,8 @@ TEST_F(MapaRenderizado, ScreeningIndicesAndVerdictOfRenderedEyes) {
       const GradePotencia grade = Axial(*exame, kAneis);
       const Ceratometria k = CalculaCeratometria(grade);
       const IndicesCeratocone ind = CalculaIndicesCeratocone(grade, k);
-      const double irregularidade = IrregularidadeDosAneis(exame->pixels, exame->aneis, exame->dioptrias, kAneis);
+      const double irregularidade =
+          IrregularidadeDosAneis(exame->pixels, exame->aneis, exame->dioptrias, kAneis);
       const double irregularidadeModelo = IrregularidadeDoModelo(c.cornea, kAneis);
       const ModeloAxial modelo(c.cornea);
       const double isModelo = modelo.IS();
@@ -228,8 +226,7 @@ TEST_F(MapaRenderizado, ScreeningIndicesAndVerdictOfRenderedEyes) {
       EXPECT_NEAR(k.kPlano, k2, toleranciaSimK) << caso;
       EXPECT_NEAR(ind.kCentral, kCentral, grosseiro ? 2.0 : avancado ? 1.5 : 0.35) << caso;
       if (!(grosseiro && std::isnan(ind.is))) {
-        EXPECT_NEAR(ind.is, isModelo, 0.35 + (grosseiro ? 0.25 : 0.1) * std::abs(isModelo))
-            << caso;
+        EXPECT_NEAR(ind.is, isModelo, 0.35 + (grosseiro ? 0.25 : 0.1) * std::abs(isModelo)) << caso;
       }
     }
   }
@@ -258,8 +255,9 @@ TEST_F(MapaRenderizado, ScreeningIsRepeatableUnderNoiseAndDecentration) {
       const GradePotencia g = Axial(*exame, kAneis);
       const Ceratometria k = CalculaCeratometria(g);
       const IndicesCeratocone ind = CalculaIndicesCeratocone(g, k);
-      medidas.push_back({k.kCurvo, k.kPlano, ind.kCentral, ind.is, ind.srax, ind.kisa, ind.sai,
-                         ind.sri, IrregularidadeDosAneis(exame->pixels, exame->aneis, exame->dioptrias, kAneis)});
+      medidas.push_back(
+          {k.kCurvo, k.kPlano, ind.kCentral, ind.is, ind.srax, ind.kisa, ind.sai, ind.sri,
+           IrregularidadeDosAneis(exame->pixels, exame->aneis, exame->dioptrias, kAneis)});
       vereditos.push_back(ind.veredito);
     }
     std::printf("%-28s         ", c.nome);
