@@ -19,7 +19,7 @@ void Passo(FiltrosAneis& f, uint8_t escolha) {
   static const double limiares[] = {5, 8, 10};
   const int L = janelas[(escolha >> 5) % 8];
   const double T = limiares[(escolha >> 5) % 3];
-  switch (escolha % 21) {
+  switch (escolha % 22) {
     case 0:
       return f.SuavizaJanelas(L, T);
     case 1:
@@ -62,6 +62,8 @@ void Passo(FiltrosAneis& f, uint8_t escolha) {
       return f.Retoque();
     case 20:
       return f.SuavizaAnel(1 + escolha % kAneisMax, 1 + escolha, L);
+    case 21:
+      return f.RetomaAneisCortados();
     default:
       return f.Retoque();
   }
