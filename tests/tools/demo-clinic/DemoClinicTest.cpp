@@ -285,5 +285,43 @@ TEST(DemoClinicAgain, SecondRunKeepsTheOperatorsPatientExamAndRestoresMissingExa
   EXPECT_TRUE(FileExists(std::string(inst.records.Paths.DirExemplos) + "/Orto02a.txt"));
 }
 
+// ./run.sh builds only the targets it names before tools/make-demo.sh lays out the installation,
+// which silently leaves out a program or module that was not built: every one make-demo.sh
+// installs must be among run.sh's targets, or a fresh machine's demo lacks it.
+TEST(DemoScripts, RunBuildsEveryProgramAndModuleTheDemoInstalls) {
+  const std::string run = ReadFileBytes(test::SourceDir() + "/run.sh");
+  const std::string demo = ReadFileBytes(test::SourceDir() + "/tools/make-demo.sh");
+  auto palavras = [](const std::string& texto, size_t de, size_t ate, char separador) {
+    std::vector<std::string> nomes;
+    std::string nome;
+    for (size_t i = de; i <= ate && i < texto.size(); ++i) {
+      const char c = texto[i];
+      if (c == separador || c == ' ' || c == '\\' || c == '\n' || i == ate) {
+        if (!nome.empty()) nomes.push_back(nome);
+        nome.clear();
+      } else {
+        nome += c;
+      }
+    }
+    return nomes;
+  };
+  const size_t alvos = run.find("--target ");
+  ASSERT_NE(alvos, std::string::npos);
+  const std::vector<std::string> construidos =
+      palavras(run, alvos + 9, run.find("\n", run.find("calib_animations", alvos)), ' ');
+  const size_t programas = demo.find("for program in ");
+  ASSERT_NE(programas, std::string::npos);
+  std::vector<std::string> instalados =
+      palavras(demo, programas + 15, demo.find(';', programas), ' ');
+  const size_t modulos = demo.find("Kandor.so|");
+  ASSERT_NE(modulos, std::string::npos);
+  for (std::string m : palavras(demo, modulos, demo.find(')', modulos), '|'))
+    instalados.push_back(m.substr(0, m.rfind(".so")));
+  ASSERT_GE(instalados.size(), 15u);
+  for (const std::string& nome : instalados)
+    EXPECT_NE(std::find(construidos.begin(), construidos.end(), nome), construidos.end())
+        << nome << " is installed by make-demo.sh but not built by run.sh";
+}
+
 }  // namespace
 }  // namespace zv
