@@ -1024,19 +1024,24 @@ TEST_F(BrowserFixture, ExportNeedsCoefTxtButNotTheSphereFilesAndKeepsATypedExten
   EXPECT_FALSE(std::filesystem::exists(root / "sem-coef.exp"));
 }
 
+// The tables of a spherical exam: 43.5 D on every ring, rings 8 pixels apart.
+void GravaExameEsferico(const std::string& exames, int pac, int codigo) {
+  auto esfera = std::make_unique<std::array<TMatrizAngAnel, 2>>();
+  for (auto& linha : (*esfera)[0])
+    for (int k = 0; k <= 32; ++k) linha[k] = 43.5;
+  for (auto& linha : (*esfera)[1])
+    for (int k = 0; k <= 32; ++k) linha[k] = 8.0 * k;
+  GravaTabelaD(exames, pac, codigo, (*esfera)[0], 32);
+  GravaTabelaM(exames, pac, codigo, (*esfera)[1], 32);
+}
+
 // The DICOM export hands the exam to the exporter program beside the browser: a spherical
 // exam gives a Corneal Topography Map file with the patient's name; an exam whose file is
 // missing gives the program's reason and no file.
 TEST_F(BrowserFixture, DicomExportWritesTheExamThroughTheExporterProgram) {
   const int pac = NovoPaciente("Zeca Moura", "11.222");
   const int codigo = NovoExame(pac, helena, "OS", "T", kHoje, Hora(9, 0));
-  auto esfera = std::make_unique<std::array<TMatrizAngAnel, 2>>();
-  for (auto& linha : (*esfera)[0])
-    for (int k = 0; k <= 32; ++k) linha[k] = 43.5;
-  for (auto& linha : (*esfera)[1])
-    for (int k = 0; k <= 32; ++k) linha[k] = 8.0 * k;
-  GravaTabelaD(root / "exames", pac, codigo, (*esfera)[0], 32);
-  GravaTabelaM(root / "exames", pac, codigo, (*esfera)[1], 32);
+  GravaExameEsferico(root / "exames", pac, codigo);
   auto b = Abre();
   b->tbExportadorDicomClick();
   EXPECT_EQ(m.dialogs.Texts().back(), "Por favor, selecione o exame que deseja exportar.");
@@ -1065,13 +1070,7 @@ TEST_F(BrowserFixture, DicomExportWritesTheExamThroughTheExporterProgram) {
 TEST_F(BrowserFixture, DicomExportSendsToThePacsOfTheSettings) {
   const int pac = NovoPaciente("Zeca Moura");
   const int codigo = NovoExame(pac, helena, "OD", "T", kHoje, Hora(9, 0));
-  auto esfera = std::make_unique<std::array<TMatrizAngAnel, 2>>();
-  for (auto& linha : (*esfera)[0])
-    for (int k = 0; k <= 32; ++k) linha[k] = 43.5;
-  for (auto& linha : (*esfera)[1])
-    for (int k = 0; k <= 32; ++k) linha[k] = 8.0 * k;
-  GravaTabelaD(root / "exames", pac, codigo, (*esfera)[0], 32);
-  GravaTabelaM(root / "exames", pac, codigo, (*esfera)[1], 32);
+  GravaExameEsferico(root / "exames", pac, codigo);
   const std::string ini = ReadFileBytes(root / "Zarvik.ini");
   zv::test::TempDir recebidos;
   int porta = 0;
