@@ -13,6 +13,7 @@
 
 #include "CorneaSurface.h"
 #include "ExameProcessado.h"
+#include "ModeloAxial.h"
 #include "JanelaModulo.h"
 #include "NumberFormat.h"
 #include "ScriptedDialogs.h"
@@ -84,14 +85,8 @@ TEST_F(Mapas, InfoMapaDescribesEachModuleAsOneSingleMap) {
   }
 }
 
-placido::Cornea Torica() {
-  placido::Cornea toro;
-  toro.kind = placido::SurfaceKind::Toric;
-  toro.steepRadiusMm = 7.6;
-  toro.flatRadiusMm = 8.0;
-  toro.steepAxisDeg = 30;
-  return toro;
-}
+// Steep 7.6 mm at 30 degrees, flat 8.0 mm.
+placido::Cornea Torica() { return zv::test::Toro(7.6, 8.0, 30); }
 
 // Mean power of the dioptre table over the 3 mm zone (radii 1.25 to 1.75 mm), meridian by
 // meridian, averaged over the meridians `de` to `ate` of the table (clockwise on the screen).

@@ -18,6 +18,7 @@
 #include "ExameDicom.h"
 #include "ExameJson.h"
 #include "ExameProcessado.h"
+#include "ModeloAxial.h"
 #include "Exportacao.h"
 #include "Streams.h"
 #include "TestPaths.h"
@@ -34,14 +35,8 @@ constexpr int kPaciente = 7;
 constexpr int kExame = 42;
 constexpr double kFator = 0.024;
 
-placido::Cornea Torica() {
-  placido::Cornea toro;
-  toro.kind = placido::SurfaceKind::Toric;
-  toro.steepRadiusMm = 7.6;
-  toro.flatRadiusMm = 8.0;
-  toro.steepAxisDeg = 30;
-  return toro;
-}
+// Steep 7.6 mm at 30 degrees, flat 8.0 mm.
+placido::Cornea Torica() { return zv::test::Toro(7.6, 8.0, 30); }
 
 IdentificacaoExame Identificacao(int exame) {
   IdentificacaoExame id;
