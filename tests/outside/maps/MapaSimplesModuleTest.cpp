@@ -13,8 +13,8 @@
 
 #include "CorneaSurface.h"
 #include "ExameProcessado.h"
-#include "ModeloAxial.h"
 #include "JanelaModulo.h"
+#include "ModeloAxial.h"
 #include "NumberFormat.h"
 #include "ScriptedDialogs.h"
 #include "SimulatedCalibration.h"
@@ -86,7 +86,9 @@ TEST_F(Mapas, InfoMapaDescribesEachModuleAsOneSingleMap) {
 }
 
 // Steep 7.6 mm at 30 degrees, flat 8.0 mm.
-placido::Cornea Torica() { return zv::test::Toro(7.6, 8.0, 30); }
+placido::Cornea Torica() {
+  return zv::test::Toro(7.6, 8.0, 30);
+}
 
 // Mean power of the dioptre table over the 3 mm zone (radii 1.25 to 1.75 mm), meridian by
 // meridian, averaged over the meridians `de` to `ate` of the table (clockwise on the screen).

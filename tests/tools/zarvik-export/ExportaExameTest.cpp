@@ -18,8 +18,8 @@
 #include "ExameDicom.h"
 #include "ExameJson.h"
 #include "ExameProcessado.h"
-#include "ModeloAxial.h"
 #include "Exportacao.h"
+#include "ModeloAxial.h"
 #include "Streams.h"
 #include "TestPaths.h"
 #include "TextFile.h"
@@ -36,7 +36,9 @@ constexpr int kExame = 42;
 constexpr double kFator = 0.024;
 
 // Steep 7.6 mm at 30 degrees, flat 8.0 mm.
-placido::Cornea Torica() { return zv::test::Toro(7.6, 8.0, 30); }
+placido::Cornea Torica() {
+  return zv::test::Toro(7.6, 8.0, 30);
+}
 
 IdentificacaoExame Identificacao(int exame) {
   IdentificacaoExame id;
