@@ -62,6 +62,12 @@ class ComCalibracaoSimulada : public ::testing::Test {
     dir_ = nullptr;
   }
   static std::string Coef() { return *dir_ / "Coef.txt"; }
+  // The exam of a sphere of radius `raio` mm, centred, processed with the suite's calibration.
+  static std::unique_ptr<Exame> Esfera(double raio) {
+    placido::Cornea esfera;
+    esfera.apicalRadiusMm = raio;
+    return Processa(esfera, Coef());
+  }
 
  private:
   inline static TempDir* dir_ = nullptr;

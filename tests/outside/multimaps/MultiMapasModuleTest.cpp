@@ -45,11 +45,6 @@ class MultiMapas : public zv::test::SuiteDeExames {
   static void Carrega(const std::string& modulo) {
     ASSERT_TRUE(zv::UBMapasDLL::CarregaModulo(zv::test::BinDir() + "/" + modulo + ".so"));
   }
-  static std::unique_ptr<Exame> Esfera(double raio) {
-    placido::Cornea esfera;
-    esfera.apicalRadiusMm = raio;
-    return zv::test::Processa(esfera, Coef());
-  }
 };
 
 TEST_F(MultiMapas, TheHostsScanRegistersThemAsWizardsWithTheirPictures) {

@@ -33,11 +33,6 @@ class Progressao : public zv::test::SuiteDeExames {
     ASSERT_TRUE(zv::UBMapasDLL::CarregaModulo(zv::test::BinDir() + "/Progressao.so"));
   }
   void TearDown() override { zv::UBMapasDLL::LiberaModulo(); }
-  static std::unique_ptr<Exame> Esfera(double raio) {
-    placido::Cornea esfera;
-    esfera.apicalRadiusMm = raio;
-    return zv::test::Processa(esfera, Coef());
-  }
 };
 
 TEST_F(Progressao, TheHostsScanRegistersItAsAWizardWithItsPicture) {
@@ -140,12 +135,18 @@ TEST_F(Progressao, ShowsTheExamsInDateOrderAndMarksChangesBeyondTheLimit) {
   EXPECT_EQ(topicoBotao, "progressao");
 }
 
-TEST_F(Progressao, AnExamWithoutRingsStaysInTheTable) {
-  const auto esfera = Esfera(7.8);
+// An exam whose every ring lacks a power: no map.
+std::unique_ptr<Exame> SemAneis() {
   auto vazio = std::make_unique<Exame>();
   for (auto& linha : vazio->dioptrias)
     for (double& v : linha) v = std::nan("");
   for (auto& n : vazio->aneis) n = 32;
+  return vazio;
+}
+
+TEST_F(Progressao, AnExamWithoutRingsStaysInTheTable) {
+  const auto esfera = Esfera(7.8);
+  const auto vazio = SemAneis();
   Chamada chamada;
   chamada.Adiciona(*esfera, "Olho Esquerdo", "10/01/2025");
   chamada.Adiciona(*vazio, "Olho Esquerdo", "10/02/2025");
@@ -163,9 +164,7 @@ TEST_F(Progressao, AnExamWithoutRingsStaysInTheTable) {
 
 TEST_F(Progressao, SeriesItCannotFollowGiveAMessageAndNoWindow) {
   const auto esfera = Esfera(7.8);
-  auto vazio = std::make_unique<Exame>();
-  for (auto& linha : vazio->dioptrias)
-    for (double& v : linha) v = std::nan("");
+  const auto vazio = SemAneis();
   const struct {
     std::vector<std::pair<const Exame*, const char*>> exames;
     const char* mensagem;
