@@ -63,7 +63,7 @@ class ComCalibracaoSimulada : public ::testing::Test {
   }
   static std::string Coef() { return *dir_ / "Coef.txt"; }
   // The exam of a sphere of radius `raio` mm, centred, processed with the suite's calibration.
-  static std::unique_ptr<Exame> Esfera(double raio) {
+  static std::unique_ptr<Exame> EsferaProcessada(double raio) {
     placido::Cornea esfera;
     esfera.apicalRadiusMm = raio;
     return Processa(esfera, Coef());

@@ -131,7 +131,7 @@ TEST_F(MultiMapas, WizardWritesTheChosenLinesAsTheHostReadsThem) {
 // twelve directions carry ring 1's own scatter there: measured 0.054 D off at 0.75 mm on the
 // axial map and 0.18 D at 0.25 mm on the tangential one.
 TEST_F(MultiMapas, DifferenceOfTwoRenderedSpheresIsUniform) {
-  const auto antes = Esfera(7.8), depois = Esfera(8.2);
+  const auto antes = EsferaProcessada(7.8), depois = EsferaProcessada(8.2);
   const double esperado = 337.5 / 8.2 - 337.5 / 7.8;  // -2.11 D
   Chamada chamada;
   chamada.Adiciona(*antes, "Olho Direito", "10/01/2026");
@@ -214,7 +214,7 @@ TEST_F(MultiMapas, OrthokeratologyFollowUpFromTheCaptureModuleGivesTheModelledTr
 }
 
 TEST_F(MultiMapas, ComparativeMapsShareTheScaleAndReadTheSameSpotOnEveryMap) {
-  const auto a = Esfera(7.6), b = Esfera(7.8), d = Esfera(8.0);
+  const auto a = EsferaProcessada(7.6), b = EsferaProcessada(7.8), d = EsferaProcessada(8.0);
   Chamada chamada;
   chamada.Adiciona(*a, "Olho Esquerdo", "10/01/2026");
   chamada.Adiciona(*b, "Olho Esquerdo", "10/02/2026");
@@ -250,7 +250,7 @@ TEST_F(MultiMapas, ComparativeMapsShareTheScaleAndReadTheSameSpotOnEveryMap) {
 }
 
 TEST_F(MultiMapas, ExamsTheModulesCannotShowGiveAMessageAndNoWindow) {
-  const auto esfera = Esfera(7.8);
+  const auto esfera = EsferaProcessada(7.8);
   auto vazio = std::make_unique<Exame>();
   for (auto& linha : vazio->dioptrias)
     for (double& v : linha) v = std::nan("");
@@ -296,7 +296,7 @@ TEST_F(MultiMapas, ExamsTheModulesCannotShowGiveAMessageAndNoWindow) {
 }
 
 TEST_F(MultiMapas, DualMapWarnsWhenTheExamsHaveDifferentRingCounts) {
-  const auto esfera = Esfera(7.8);
+  const auto esfera = EsferaProcessada(7.8);
   auto dezesseis = std::make_unique<Exame>(*esfera);
   for (auto& n : dezesseis->aneis) n = std::min(n, 16);
   Chamada chamada;

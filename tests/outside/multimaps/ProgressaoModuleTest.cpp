@@ -94,7 +94,7 @@ TEST_F(Progressao, ShowsTheExamsInDateOrderAndMarksChangesBeyondTheLimit) {
   const double raios[] = {7.8, 7.7, 7.55, 7.35};
   const char* dias[] = {"10/01/2025", "10/04/2025", "10/08/2025", "10/01/2026"};
   std::vector<std::unique_ptr<Exame>> exames;
-  for (double r : raios) exames.push_back(Esfera(r));
+  for (double r : raios) exames.push_back(EsferaProcessada(r));
   Chamada chamada;
   for (int k : {3, 1, 0, 2}) chamada.Adiciona(*exames[k], "Olho Direito", dias[k]);
   std::vector<QString> datas, kmax, vereditos;
@@ -145,7 +145,7 @@ std::unique_ptr<Exame> SemAneis() {
 }
 
 TEST_F(Progressao, AnExamWithoutRingsStaysInTheTable) {
-  const auto esfera = Esfera(7.8);
+  const auto esfera = EsferaProcessada(7.8);
   const auto vazio = SemAneis();
   Chamada chamada;
   chamada.Adiciona(*esfera, "Olho Esquerdo", "10/01/2025");
@@ -163,7 +163,7 @@ TEST_F(Progressao, AnExamWithoutRingsStaysInTheTable) {
 }
 
 TEST_F(Progressao, SeriesItCannotFollowGiveAMessageAndNoWindow) {
-  const auto esfera = Esfera(7.8);
+  const auto esfera = EsferaProcessada(7.8);
   const auto vazio = SemAneis();
   const struct {
     std::vector<std::pair<const Exame*, const char*>> exames;
