@@ -121,12 +121,39 @@ double InclinacaoParaOAlvo(double h, double z, double gt, double alvo, double in
 }
 
 // The sag integrated from the axial powers at radius h (mm) of meridian m: the grid's sag at
-// the last whole pixel and the step along the sphere of the axial power from there.
+// the last whole pixel and the step along the sphere of the axial power from there (that
+// pixel's power at the meridian's last knot, past which the axial map has none).
 double SagittaNoRaio(const GradePotencia& base, const GradePotencia& axial, int m, double h) {
   const int p = static_cast<int>(h / base.mmPorPixel);
   const double r0 = p * base.mmPorPixel;
-  const double potencia = axial.Em(m, (r0 + h) / 2 / base.mmPorPixel);
+  double potencia = axial.Em(m, (r0 + h) / 2 / base.mmPorPixel);
+  if (!std::isfinite(potencia)) potencia = axial.Valor(m, p);
   return base.Valor(m, p) + PassoNaEsfera(kConstanteCeratometrica / potencia, r0, h);
+}
+
+// Each ring's edge is one circle of the cone, so every edge of a ring names the same point when
+// its power is the calibration's conversion of its radius.  The stored powers are smoothed
+// along and across the meridians, which moves each edge's point by a few hundredths of a
+// millimetre in a pattern that follows the cornea's shape (four-fold on a toric, one-sided on a
+// cone) and would come back as that shape in the slopes; the median of the points a ring's edges
+// name is the ring's point without it.  `alvos[m][i]` is knot i (ring i) of meridian m.
+void UmAlvoPorAnel(std::vector<std::vector<double>>& alvos) {
+  std::vector<double> pontos;
+  for (size_t anel = 1;; ++anel) {
+    pontos.clear();
+    bool algumMeridiano = false;
+    for (const auto& meridiano : alvos)
+      if (anel < meridiano.size()) {
+        algumMeridiano = true;
+        if (std::isfinite(meridiano[anel])) pontos.push_back(meridiano[anel]);
+      }
+    if (!algumMeridiano) return;
+    if (pontos.empty()) continue;
+    std::nth_element(pontos.begin(), pontos.begin() + pontos.size() / 2, pontos.end());
+    const double mediana = pontos[pontos.size() / 2];
+    for (auto& meridiano : alvos)
+      if (anel < meridiano.size() && std::isfinite(meridiano[anel])) meridiano[anel] = mediana;
+  }
 }
 
 // tan of the mean of the angles of two slopes: the rise per millimetre of the arc between
@@ -161,6 +188,7 @@ Superficie ReconstroiSuperficie(const GradePotencia& axial,
                                  : std::nan(""));
     }
   }
+  UmAlvoPorAnel(alvos);
   GradePotencia grade;
   for (int passagem = 0; passagem < (coneConhecido ? kPassagens : 1); ++passagem) {
     GradePotencia proxima;

@@ -226,9 +226,10 @@ GradePotencia TangencialDosSenos(const GradePotencia& extensao,
       if (std::isfinite(inclinacao)) tangencial.Define(m, px, kConstanteCeratometrica * inclinacao);
     }
   }
-  // Averaged over the meridians 3 degrees to either side, so that the map does not follow the
-  // ring-to-ring scatter of single meridians, which the derivative magnifies.
-  return MediaEntreMeridianos(tangencial, 3);
+  // Averaged over the meridians 4 degrees to either side, so that the map does not follow the
+  // ring-to-ring scatter of single meridians, which the derivative magnifies (each ring's edges
+  // all aim at one point of the cone, so a ring edge's scatter goes straight into its slope).
+  return MediaEntreMeridianos(tangencial, 4);
 }
 
 std::vector<PerfilMeridiano> PerfisDasTabelas(const TMatrizAngAnel& pixels, const TMatrizAng& aneis,

@@ -83,7 +83,7 @@ std::vector<PerfilMeridiano> PerfisDasTabelas(const TMatrizAngAnel& pixels, cons
 // normal's angle to the axis in each meridian's plane at the knots of its profile: the
 // curvature of the meridian's section is that sine's derivative along the radius, taken from a
 // least-squares cubic through the six nearest knots of the diameter (the opposite meridian's
-// knots at negative radii, the sine turned), then averaged over the meridians 3 degrees to
+// knots at negative radii, the sine turned), then averaged over the meridians 4 degrees to
 // either side.
 GradePotencia TangencialDosSenos(const GradePotencia& extensao,
                                  const std::vector<PerfilMeridiano>& senos);

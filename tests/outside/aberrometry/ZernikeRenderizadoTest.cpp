@@ -82,11 +82,10 @@ TEST_F(ZernikeRenderizado, SpheresHaveNoHigherOrders) {
 }
 
 // The model's own trefoil is nil and its quadrafoil a few hundredths of a micrometre.  The
-// measured trefoil stays below 0.003 um.  The quadrafoil has the model's sign (the sag from
-// the axial powers had the opposite one on the 45 degree toric) but is 0.04 to 0.07 um larger;
-// the reconstruction from the exact ring edges has no such error (maps_elevation_test), so it
-// comes from the rings' detection or conversion, and it is printed, not held.
-TEST_F(ZernikeRenderizado, ToricsHaveNoTrefoil) {
+// measured trefoil stays below 0.003 um and the quadrafoil within 0.009 um of the model's
+// (0.04 to 0.07 um off, before each ring's point of the cone was taken as the median of what
+// its edges name: the powers' smoothing gave those points a four-fold pattern).
+TEST_F(ZernikeRenderizado, ToricsHaveNoTrefoilNorQuadrafoil) {
   std::printf("toric           HO RMS um (model)  trefoil um  quadrafoil j10, j14 um (model)\n");
   for (const auto& [curvo, plano, eixo] :
        {std::tuple{7.6, 7.9, 90.0}, {7.4, 7.8, 30.0}, {7.5, 8.0, 160.0}, {7.4, 8.2, 45.0}}) {
@@ -98,6 +97,9 @@ TEST_F(ZernikeRenderizado, ToricsHaveNoTrefoil) {
                 plano, eixo, a.rmsAltaOrdem, m.rmsAltaOrdem, trifolio, a.coeficientes[10],
                 a.coeficientes[14], m.coeficientes[10], m.coeficientes[14]);
     EXPECT_LT(trifolio, 0.03) << curvo << "/" << plano << " @" << eixo;
+    for (int j : {10, 14})
+      EXPECT_NEAR(a.coeficientes[j], m.coeficientes[j], 0.015)
+          << curvo << "/" << plano << " @" << eixo << " j" << j;
   }
 }
 
@@ -113,28 +115,27 @@ TEST_F(ZernikeRenderizado, PrimarySphericalAberrationOfConicoids) {
   }
 }
 
-// Small decentred cones within 10 % of the model's coma.  The advanced ones (30 to 35 um high)
-// are printed: their coma comes out 33 % and 134 % high, although from their exact ring edges
-// the reconstruction gives it within 10 % (maps_elevation_test).  The rest comes from the
-// rings as the chain reads them: their heights are already 5 to 8 um off within 1 mm of the
-// centre, where the powers are smoothed along the radius and between meridians.
+// Decentred cones within 10 % of the model's coma: measured +3 % on the small ones, +7 % on
+// the advanced inferior one (+33 % before each ring's point of the cone was the median of what
+// its edges name).  The advanced superior cone is printed, not held: +58 % (+134 % before).
+// From its exact ring edges the reconstruction gives +8 % (maps_elevation_test); what is left
+// comes from its rings as the chain reads them (the powers smoothed along the radius across
+// a peak of 62 D) and from its reflex lying 0.26 mm off the instrument's axis.
 TEST_F(ZernikeRenderizado, ComaOfDecentredCones) {
   std::printf("cone                     coma um  model um  ratio\n");
   struct Caso {
     const char* nome;
     placido::Cornea cornea;
-    bool pequeno;
+    bool held;
   } casos[] = {{"inferior 7.7 h 0.012", Cone(7.7, 0, -1.5, 1.5, 0.012), true},
                {"paracentral 7.7 h 0.01", Cone(7.7, 0.8, -1.0, 1.2, 0.01), true},
-               {"inferior 7.5 h 0.03", Cone(7.5, 0, -1.0, 1.5, 0.03), false},
+               {"inferior 7.5 h 0.03", Cone(7.5, 0, -1.0, 1.5, 0.03), true},
                {"superior 7.5 h 0.035", Cone(7.5, 0.6, 0.5, 1.2, 0.035), false}};
   for (const Caso& c : casos) {
     const AnaliseZernike a = Medida(c.cornea), m = TermosDoModelo(c.cornea);
     ASSERT_TRUE(a.valida);
     std::printf("%-24s %7.4f  %8.4f  %5.3f\n", c.nome, Coma(a), Coma(m), Coma(a) / Coma(m));
-    if (c.pequeno) {
-      EXPECT_NEAR(Coma(a), Coma(m), 0.1 * Coma(m)) << c.nome;
-    }
+    if (c.held) EXPECT_NEAR(Coma(a), Coma(m), 0.1 * Coma(m)) << c.nome;
   }
 }
 

@@ -276,11 +276,12 @@ TEST_F(MapaRenderizado, ScreeningIsRepeatableUnderNoiseAndDecentration) {
 // Tangential power of conicoids from prolate to oblate, 16 and 32 rings, against the model's
 // meridional curvature from the reflex out to 4.5 mm: the mean over all meridians at each
 // radius and the worst single meridian, with the mean error of the axial map it comes from.
-// Held within 0.25 D out to 3.5 mm on every meridian.  Beyond, the last three or four rings
-// carry errors of a few hundredths of a dioptre in their powers that change from ring to ring
-// (the conversion smooths each meridian's powers along the radius with the last ring held,
-// and writes them to two decimals), which the derivative multiplies by the radius over the
-// ring spacing: printed, not held.
+// Held within 0.25 D out to 3.5 mm on every meridian (measured 0.24 D at most).  Beyond, the
+// last rings of the oblate ones: printed, not held.  Their slopes are a few ten-thousandths
+// off in the sine (the powers are smoothed along the radius with the last ring held, so the
+// points of the cone their edges name are off in one direction all round), which the
+// derivative over the last ring spacings turns into 0.4 to 1.9 D where the rings end
+// (Q +0.3 at 4.5 mm, +0.6 at 4.0 mm); Q -0.6 to 0 stay within 0.3 D out to 4.5 mm.
 TEST_F(MapaRenderizado, TangentialPowerOfConicoids) {
   std::printf("rings     Q   r mm  model D  mean err  worst err  axial err\n");
   for (int aneis : {16, 32})
