@@ -136,23 +136,28 @@ double SagittaNoRaio(const GradePotencia& base, const GradePotencia& axial, int 
 // along and across the meridians, which moves each edge's point by a few hundredths of a
 // millimetre in a pattern that follows the cornea's shape (four-fold on a toric, one-sided on a
 // cone) and would come back as that shape in the slopes; the median of the points a ring's edges
-// name is the ring's point without it.  `alvos[m][i]` is knot i (ring i) of meridian m.
-void UmAlvoPorAnel(std::vector<std::vector<double>>& alvos) {
+// name is the ring's point without it.  Only for a ring whose median lies nearer that edge of
+// the cone than either neighbouring edge: tables whose rings name other points (made up, or of
+// another instrument) keep each edge's own point.  `alvos[m][i]` is knot i (ring i) of
+// meridian m.
+void UmAlvoPorAnel(std::vector<std::vector<double>>& alvos, const placido::PlacidoTarget& cone) {
   std::vector<double> pontos;
-  for (size_t anel = 1;; ++anel) {
+  for (int anel = 1; anel <= cone.Rings(); ++anel) {
     pontos.clear();
-    bool algumMeridiano = false;
     for (const auto& meridiano : alvos)
-      if (anel < meridiano.size()) {
-        algumMeridiano = true;
-        if (std::isfinite(meridiano[anel])) pontos.push_back(meridiano[anel]);
-      }
-    if (!algumMeridiano) return;
+      if (static_cast<size_t>(anel) < meridiano.size() && std::isfinite(meridiano[anel]))
+        pontos.push_back(meridiano[anel]);
     if (pontos.empty()) continue;
     std::nth_element(pontos.begin(), pontos.begin() + pontos.size() / 2, pontos.end());
     const double mediana = pontos[pontos.size() / 2];
+    const double aresta = cone.EdgeZ(anel);
+    const double espacamento =
+        std::min(anel > 1 ? std::abs(cone.EdgeZ(anel - 1) - aresta) : INFINITY,
+                 anel < cone.Rings() ? std::abs(cone.EdgeZ(anel + 1) - aresta) : INFINITY);
+    if (!(std::abs(mediana - aresta) < espacamento / 2)) continue;
     for (auto& meridiano : alvos)
-      if (anel < meridiano.size() && std::isfinite(meridiano[anel])) meridiano[anel] = mediana;
+      if (static_cast<size_t>(anel) < meridiano.size() && std::isfinite(meridiano[anel]))
+        meridiano[anel] = mediana;
   }
 }
 
@@ -188,7 +193,7 @@ Superficie ReconstroiSuperficie(const GradePotencia& axial,
                                  : std::nan(""));
     }
   }
-  UmAlvoPorAnel(alvos);
+  if (coneConhecido) UmAlvoPorAnel(alvos, placido::PlacidoTarget::For(numAneis));
   GradePotencia grade;
   for (int passagem = 0; passagem < (coneConhecido ? kPassagens : 1); ++passagem) {
     GradePotencia proxima;
