@@ -1122,12 +1122,22 @@ void TfrmExames::btnLocPacClick() {
 // ---------------------------------------------------------------------------- examples
 
 void TfrmExames::pcExamesChange() {
+  if (voltandoAosPacientes_) return;
+  // Leaving the exam with a diagnosis typed and not saved asks first, as choosing another exam
+  // does; kept, the patients' page comes back as it was.
+  if (view_.ItemIndex("pcExames") == 1 && !DescartaEdicaoPendente(-1)) {
+    voltandoAosPacientes_ = true;
+    view_.SetItemIndex("pcExames", 0);
+    voltandoAosPacientes_ = false;
+    return;
+  }
   exemplos_ = view_.ItemIndex("pcExames") == 1;
   for (const char* c : {"tbNovoExame1", "tbNovoExame2", "tbExameOrto1", "tbExameOrto2", "tbLaudo",
                         "tbExportador", "tbExportadorAberto", "tbExportadorDicom",
                         "tbtExcluirExame", "tbOrdemCriacao", "tbOrdemAlfa"})
     view_.SetEnabled(c, !exemplos_);
   LimpaExame();
+  AtualizaPainel();  // empty: the last exam's data must not stand beside another page's list
   if (exemplos_) {
     GridExemplosSelectCell(0);
   } else {

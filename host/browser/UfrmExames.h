@@ -183,6 +183,7 @@ class TfrmExames : public NavegadorExames {
   ValoresOrtoExame orto_;
   bool porNome_ = true;
   bool exemplos_ = false;
+  bool voltandoAosPacientes_ = false;  // the page set back by the browser itself, not the operator
   bool dicaMostrada_ = false;  // the search tip comes once per browser window
   int grupoExemplo_ = 0;
   int miniMapaDe_ = 0;

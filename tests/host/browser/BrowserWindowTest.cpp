@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -232,6 +233,27 @@ TEST_F(BrowserWindow, FitsA1024By768ScreenWithEveryTextWhole) {
   janela.findChild<QPushButton*>("btnFecharBusca")->click();
   EXPECT_EQ(janela.size(), antes);
   Ganchos() = anteriores;
+}
+
+// Keeping an unsaved diagnosis when the operator clicks the "Exemplos" tab brings the
+// patients' tab back once (the tab set back by the browser does not ask again).
+TEST_F(BrowserWindow, KeptUnsavedDiagnosisBringsThePatientsTabBack) {
+  const int pac = NovoPaciente("Zeca Moura");
+  NovoExame(pac, helena, "OD", "T", DateTime{2024, 5, 10}, Hora(9, 0));
+  TfrmExamesView janela({&m.dialogs, *m.dm, settings, records, mapOperation, {}});
+  janela.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+  Clica(janela.findChild<QListWidget*>("DBGridPacientes"), 0);
+  Clica(janela.findChild<QListWidget*>("lswPrincipal"), 0);
+  janela.findChild<QAbstractButton*>("SpeedButton2")->click();
+  janela.Bridge().SetText("dbDiag", "Astigmatismo regular");
+  m.dialogs.answers = {MsgResult::No};
+  auto* paginas = janela.findChild<QTabWidget*>("pcExames");
+  paginas->setCurrentIndex(1);
+  EXPECT_EQ(m.dialogs.shown.size(), 1u);
+  EXPECT_EQ(paginas->currentIndex(), 0);
+  EXPECT_EQ(janela.Bridge().Text("dbDiag"), "Astigmatismo regular");
+  EXPECT_TRUE(janela.Bridge().Enabled("tbNovoExame1"));
 }
 
 // F1 in the browser opens its help topic.

@@ -1131,6 +1131,39 @@ TEST_F(BrowserFixture, ExamplesPageListsGroupsAndDisablesExamButtons) {
   EXPECT_THAT(b->FigurasExames(), ElementsAre(3, 3, 3, 3));
 }
 
+// The examples page shows no patient's exam in the panel; leaving an exam whose diagnosis is
+// typed and not saved asks first, and No keeps the patients' page as it was.
+TEST_F(BrowserFixture, ExamplesPageLeavesNoExamInThePanelAndAsksForAnUnsavedDiagnosis) {
+  const int pac = NovoPaciente("Zeca Moura");
+  NovoExame(pac, helena, "OD", "T", kHoje, Hora(9, 0));
+  auto b = Abre();
+  view["pnlInfoExame"].visible = true;
+  Exame(*b, "OD");
+  ASSERT_NE(view["lblExameID"].text, "");
+  b->SpeedButton2Click();
+  view["dbDiag"].text = "Astigmatismo regular";
+  m.dialogs.answers = {MsgResult::No, MsgResult::Yes};
+
+  view["pcExames"].itemIndex = 1;
+  b->pcExamesChange();
+  ASSERT_EQ(m.dialogs.shown.size(), 1u);
+  EXPECT_EQ(m.dialogs.shown[0].text.rfind("Deseja descartar", 0), 0u);
+  EXPECT_EQ(view["pcExames"].itemIndex, 0);
+  EXPECT_FALSE(b->ModoExemplos());
+  ASSERT_TRUE(b->ExameSelecionado());
+  EXPECT_EQ(view["dbDiag"].text, "Astigmatismo regular");
+  EXPECT_TRUE(view["tbNovoExame1"].enabled);
+
+  view["pcExames"].itemIndex = 1;
+  b->pcExamesChange();
+  EXPECT_EQ(m.dialogs.shown.size(), 2u);
+  EXPECT_TRUE(b->ModoExemplos());
+  EXPECT_FALSE(b->ExameSelecionado());
+  for (const char* c : {"lblData", "lblHora", "lblResponsavel", "lblExameID", "dbDiag"})
+    EXPECT_EQ(view[c].text, "") << c;
+  EXPECT_FALSE(view["dbDiag"].enabled);
+}
+
 TEST_F(BrowserFixture, MapsOfAnExampleLoadTheFilesItsItemNamesAndKnowOrthokeratology) {
   auto caixa = std::make_unique<std::array<TMatrizAngAnel, 1>>();
   auto* tabela = &(*caixa)[0];
