@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 
 #include "Errors.h"
 #include "NumberFormat.h"
@@ -55,8 +57,8 @@ std::vector<std::string> CoefLines(const std::vector<RingCoefficients>& fit, int
 
 namespace {
 
-constexpr const char* kWholePixelWord = "pixel";
-constexpr const char* kSubPixelWord = "subpixel";
+// The detector file's word for each detector, in the order of the enumeration.
+constexpr const char* kDetectorWords[] = {"pixel", "subpixel", "subpixel-ends"};
 
 }  // namespace
 
@@ -69,15 +71,15 @@ RingEdgeDetector ReadRingEdgeDetector(const std::string& coefFile) {
   word.erase(std::remove_if(word.begin(), word.end(), blank), word.end());
   std::transform(word.begin(), word.end(), word.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (word == kWholePixelWord) return RingEdgeDetector::WholePixel;
-  if (word == kSubPixelWord) return RingEdgeDetector::SubPixel;
+  for (std::size_t i = 0; i < std::size(kDetectorWords); ++i)
+    if (word == kDetectorWords[i]) return static_cast<RingEdgeDetector>(i);
   throw ConvertError(std::string(kDetectorFileName) + ": '" + word +
                      "' não é um detector de anéis conhecido; faça uma nova calibração");
 }
 
 void WriteRingEdgeDetector(const std::string& dir, RingEdgeDetector detector) {
   WriteTextLines(JoinPath(dir, kDetectorFileName),
-                 {detector == RingEdgeDetector::SubPixel ? kSubPixelWord : kWholePixelWord});
+                 {kDetectorWords[static_cast<std::size_t>(detector)]});
 }
 
 }  // namespace zv

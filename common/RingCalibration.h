@@ -39,7 +39,13 @@ std::vector<std::string> CoefLines(const std::vector<RingCoefficients>& fit, int
 enum class RingEdgeDetector {
   WholePixel,  // edges at whole samples of rays through floored pixels (older calibrations)
   SubPixel,    // edges interpolated between samples along the ray's true direction
+  // As SubPixel, and an edge whose neighbouring edges lie unevenly on its ray (the first and
+  // last rings) is located again with a filter half as wide, which its neighbours do not pull.
+  SubPixelEvenEnds,
 };
+
+// The detector a calibration made now records and the processing of its spheres uses.
+inline constexpr RingEdgeDetector kNewestRingEdgeDetector = RingEdgeDetector::SubPixelEvenEnds;
 
 // The file beside "Coef.txt" naming the detector in one word.  A calibration directory without
 // it was made before the file existed, by the whole-pixel detector.

@@ -1,9 +1,9 @@
 // Time of the automatic ring processing of one simulated camera picture (7.8 mm sphere):
 // centre refinement, detection, clean-up after a detection and finishing, with the
 // correlations summed over the kernels' support four outputs at a time, beside the plain
-// direct 300 x 300 sums, with whole-pixel edges (calibrations that name no detector) and with
-// sub-pixel edges.  Before timing, both sum forms must give identical tables bit for bit with
-// either detector.
+// direct 300 x 300 sums, with each ring edge detector a calibration can name (whole-pixel,
+// sub-pixel, sub-pixel with the unevenly flanked edges located again).  Before timing, both sum
+// forms must give identical tables bit for bit with every detector.
 //
 //   build/bin/vessik_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
@@ -28,8 +28,9 @@ using vessik::ProcessingSession;
 
 struct Fixture {
   std::unique_ptr<vessik::ImagemRGB> image[2];  // 16 and 32 rings
-  // A calibration of 16 and of 32 rings, made by the whole-pixel and by the sub-pixel detector.
-  std::string calibDir[2][2];
+  // A calibration of 16 and of 32 rings made by each detector, in the enumeration's order.
+  static constexpr int kDetectors = 3;
+  std::string calibDir[2][kDetectors];
   zv::UnattendedDialogs dialogs;
 };
 
@@ -48,10 +49,9 @@ Fixture& Shared() {
       }
     }
     for (int i = 0; i < 2; ++i)
-      for (int d = 0; d < 2; ++d) {
+      for (int d = 0; d < Fixture::kDetectors; ++d) {
         const int rings = i == 0 ? 16 : 32;
-        const auto detector =
-            d == 0 ? zv::RingEdgeDetector::WholePixel : zv::RingEdgeDetector::SubPixel;
+        const auto detector = static_cast<zv::RingEdgeDetector>(d);
         f.calibDir[i][d] =
             (std::filesystem::temp_directory_path() /
              ("vessik_bench_calib" + std::to_string(rings) + "_" + std::to_string(d)))
@@ -74,7 +74,8 @@ int ScanStart(int rings) {
   return rings == 16 ? 14 : 8;
 }
 
-// A session whose calibration was made by the whole-pixel (0) or the sub-pixel (1) detector.
+// A session whose calibration was made by detector number `detector` (0 whole-pixel, 1 sub-pixel,
+// 2 sub-pixel with even ends).
 std::unique_ptr<ProcessingSession> NewSession(int rings, int64_t detector = 0) {
   return std::make_unique<ProcessingSession>(rings, placido::MillimetresPerPixel(),
                                              Shared().calibDir[rings == 16 ? 0 : 1][detector],
@@ -141,23 +142,24 @@ void Finishing(benchmark::State& state) {
   }
 }
 
-// Arguments: 16 (0) or 32 (1) rings; whole-pixel (0) or sub-pixel (1) edges.
-BENCHMARK(ChainFast)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
-BENCHMARK(ChainDirect)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
-BENCHMARK(DetectionFast)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
-BENCHMARK(DetectionDirect)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+// Arguments: 16 (0) or 32 (1) rings; the detector (0 whole-pixel, 1 sub-pixel, 2 even ends).
+BENCHMARK(ChainFast)->ArgsProduct({{0, 1}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
+BENCHMARK(ChainDirect)->ArgsProduct({{0, 1}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
+BENCHMARK(DetectionFast)->ArgsProduct({{0, 1}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
+BENCHMARK(DetectionDirect)->ArgsProduct({{0, 1}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
 BENCHMARK(CentreRefinement)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CentreSearch)->Unit(benchmark::kMillisecond);
 BENCHMARK(CleanUp)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Finishing)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Both correlation forms through the whole chain, with either detector: raw table, working
+// Both correlation forms through the whole chain, with every detector: raw table, working
 // table and the stored matrices must be identical bit for bit.
 bool TablesIdentical() {
-  for (int i = 0; i < 4; ++i) {
+  const char* const names[Fixture::kDetectors] = {"whole-pixel", "sub-pixel", "even-ends"};
+  for (int i = 0; i < 2 * Fixture::kDetectors; ++i) {
     const int d = i / 2;
     const int r = i % 2;
-    const char* edges = d == 0 ? "whole-pixel" : "sub-pixel";
+    const char* edges = names[d];
     auto fast = NewSession(Rings(r), d), direct = NewSession(Rings(r), d);
     if (!RunChain(*fast, *Shared().image[r], Correlacao::Rapida) ||
         !RunChain(*direct, *Shared().image[r], Correlacao::Direta)) {

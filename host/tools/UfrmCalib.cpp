@@ -83,7 +83,7 @@ void TfrmCalib::GravaCoeficientes(const std::vector<std::string>& linhas) {
   // Written whole beside the old file and renamed over it: a failure leaves the old one.
   WriteTextLines(coef, linhas);
   try {
-    WriteRingEdgeDetector(dirCalibracao_, RingEdgeDetector::SubPixel);
+    WriteRingEdgeDetector(dirCalibracao_, kNewestRingEdgeDetector);
   } catch (const IoError&) {
     // Coefficients of this detector must not be read by the other one.
     if (havia)
@@ -98,7 +98,7 @@ void TfrmCalib::MostraDetector() {
   std::string aviso;
   try {
     const std::string coef = JoinPath(dirCalibracao_, "Coef.txt");
-    if (FileExists(coef) && ReadRingEdgeDetector(coef) == RingEdgeDetector::WholePixel)
+    if (FileExists(coef) && ReadRingEdgeDetector(coef) != kNewestRingEdgeDetector)
       aviso = "Calibração feita com o detector antigo: uma nova calibração melhora a precisão.";
   } catch (const std::exception&) {
     aviso = std::string("Detector da calibração desconhecido: faça uma nova calibração.");

@@ -110,8 +110,8 @@ int32_t MedeEsfera(QWidget* pai, TZVStream* stream, const char* raio, TZVStream*
   zv::QtDialogs dialogos(pai);
   auto sessao = std::make_unique<vessik::ProcessingSession>(NumeroDeAneis(infos),
                                                             infos.FatorCorrecao, "", dialogos);
-  // A sphere measured now goes into a new calibration, which records the sub-pixel detector.
-  sessao->DefineDetector(zv::RingEdgeDetector::SubPixel);
+  // A sphere measured now goes into a new calibration, which records the newest detector.
+  sessao->DefineDetector(zv::kNewestRingEdgeDetector);
   DetectaAneis(*sessao, FonteQImage(imagem), infos);
   if (!TodosAneisEncontrados(*sessao)) {
     Avisa(pai, "Nem todos os anéis da esfera foram encontrados. Verifique a captura e repita.");

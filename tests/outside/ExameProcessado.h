@@ -51,7 +51,7 @@ inline std::unique_ptr<Exame> Processa(const placido::Cornea& cornea, const std:
 // A suite whose tests process rendered exams: one calibration of the simulated camera for all.
 class ComCalibracaoSimulada : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { Calibra(zv::RingEdgeDetector::SubPixel); }
+  static void SetUpTestSuite() { Calibra(zv::kNewestRingEdgeDetector); }
   // A suite may hide SetUpTestSuite to calibrate with the other detector.
   static void Calibra(zv::RingEdgeDetector detector) {
     dir_ = new TempDir;

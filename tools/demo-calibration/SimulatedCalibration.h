@@ -18,11 +18,11 @@ int SimulatedScanStart(int rings);
 // The mean radius in pixels of rings 1..rings of a sphere of `radiusMm` on the simulated
 // camera: what the processing module measures on a calibration sphere.
 std::vector<double> SimulatedSphereRings(double radiusMm, int rings,
-                                         RingEdgeDetector detector = RingEdgeDetector::SubPixel);
+                                         RingEdgeDetector detector = kNewestRingEdgeDetector);
 
 // Writes `coefFile` for `rings` (16 or 32) rings, and beside it the four sphere files
 // "1.txt".."4.txt" it was fitted from and the detector file.  Throws on failure.
 void WriteSimulatedCalibration(const std::string& coefFile, int rings,
-                               RingEdgeDetector detector = RingEdgeDetector::SubPixel);
+                               RingEdgeDetector detector = kNewestRingEdgeDetector);
 
 }  // namespace zv

@@ -303,12 +303,70 @@ void RaiosSubPixel(const Vetor_real& marr, const Vetor_real& bordas, const doubl
   }
 }
 
+namespace {
+
+// The zero of the cubic through r[i - 1 .. i + 2] between samples i and i + 1 (whose values have
+// opposite signs), as a fraction of the step: Newton steps from the straight-line crossing.
+// Next to the ends of the ray, the straight-line crossing.
+double CruzamentoCubico(const double* r, int i) {
+  const double a = r[i], b = r[i + 1];
+  double t = a / (a - b);
+  if (i < 1 || i + 2 >= kAmostras) return t;
+  // The cubic in its differences form at x = t, nodes at -1, 0, 1, 2.
+  const double p0 = r[i - 1], p1 = a, p2 = b, p3 = r[i + 2];
+  for (int passo = 0; passo < 4; ++passo) {
+    const double x = t;
+    const double f = -x * (x - 1) * (x - 2) / 6 * p0 + (x + 1) * (x - 1) * (x - 2) / 2 * p1 -
+                     (x + 1) * x * (x - 2) / 2 * p2 + (x + 1) * x * (x - 1) / 6 * p3;
+    const double df = -(3 * x * x - 6 * x + 2) / 6 * p0 + (3 * x * x - 4 * x - 1) / 2 * p1 -
+                      (3 * x * x - 2 * x - 2) / 2 * p2 + (3 * x * x - 1) / 6 * p3;
+    if (df == 0) break;
+    t = std::clamp(t - f / df, 0.0, 1.0);
+  }
+  return t;
+}
+
+}  // namespace
+
+// The detection filter spans a few bands.  Where the edges on both sides of an edge lie at equal
+// distances their pulls cancel; the first and last edges of a ray have neighbours on one side
+// only, and the pull grows as the bands narrow, so their radius depends on the eye's shape by up
+// to a pixel (the last of 32 rings: +1.1 px on a prolate eye, +2.0 px on an oblate one), which no
+// calibration on spheres can take out.  A filter half as wide is hardly pulled at these distances
+// but follows noise more, so it serves only those edges.
+void RefinaBordasDesiguais(const Vetor_real& marr, const Vetor_real& fino, const Vetor_real& bordas,
+                           const double* distancia, double* raioBorda) {
+  std::vector<int> marcas;
+  for (int i = 0; i < kAmostras; ++i)
+    if (bordas.perfil[i] != 0.0 && raioBorda[i] > 0.0) marcas.push_back(i);
+  std::vector<double> detectado(marcas.size());
+  for (std::size_t k = 0; k < marcas.size(); ++k) detectado[k] = raioBorda[marcas[k]];
+  constexpr double kLonge = 1e9;
+  for (std::size_t k = 0; k < marcas.size(); ++k) {
+    const double antes = k > 0 ? detectado[k] - detectado[k - 1] : kLonge;
+    const double depois = k + 1 < marcas.size() ? detectado[k + 1] - detectado[k] : kLonge;
+    if (std::max(antes, depois) <= kDesigualdadeVizinhas * std::min(antes, depois)) continue;
+    const int i = marcas[k];
+    const bool sobe = marr.perfil[i + 1] > marr.perfil[i];
+    double melhor = 0.0, menorDesvio = kDesvioMaximoFino;
+    for (int c = std::max(1, i - 3); c <= std::min(kAmostras - 2, i + 3); ++c) {
+      const double a = fino.perfil[c], b = fino.perfil[c + 1];
+      if (!(a * b < 0.0) || (b > a) != sobe || distancia[c] == 0.0 || distancia[c + 1] == 0.0)
+        continue;
+      const double z = distancia[c] + CruzamentoCubico(fino.perfil, c);
+      if (std::abs(z - detectado[k]) < menorDesvio) menorDesvio = std::abs(z - detectado[k]), melhor = z;
+    }
+    if (menorDesvio < kDesvioMaximoFino) raioBorda[i] = melhor;
+  }
+}
+
 void Detecta(const Matriz_real& img, int numAneis, int inicio, TabelaAneis& bruta,
              ContagemAneis& contagens, Correlacao modo, zv::RingEdgeDetector detector) {
-  const bool subPixel = detector == zv::RingEdgeDetector::SubPixel;
+  const bool subPixel = detector != zv::RingEdgeDetector::WholePixel;
+  const bool refinaDesiguais = detector == zv::RingEdgeDetector::SubPixelEvenEnds;
   const double sigma = SigmaDeteccao(numAneis);
   const int lacuna = LacunaMaxima(numAneis);
-  Marr_Hildret_1d marr(sigma);
+  Marr_Hildret_1d marr(sigma), fino(sigma / 2.0);
   Canny_1d canny(sigma / 2.0);
   Vetor_real bordas;
   Vetor_aneis aneis;
@@ -332,6 +390,13 @@ void Detecta(const Matriz_real& img, int numAneis, int inicio, TabelaAneis& brut
     // inside it; the walk itself still starts at the scan start.
     bordas.Classifica(canny, std::max(1, inicio - lacuna));
     if (subPixel) RaiosSubPixel(marr, bordas, distancia, raioBorda);
+    if (refinaDesiguais) {
+      if (modo == Correlacao::Rapida)
+        fino.CorrelacionaRapida(perfil);
+      else
+        fino.Correlaciona(perfil);
+      RefinaBordasDesiguais(marr, fino, bordas, distancia, raioBorda);
+    }
     aneis.AtribuiAneis(bordas, subPixel ? raioBorda : distancia, inicio, numAneis, lacuna);
     raios->ArmazenaRaio(m, aneis);
   }

@@ -122,13 +122,24 @@ enum class Correlacao { Rapida, Direta };
 void RaiosSubPixel(const Vetor_real& marr, const Vetor_real& bordas, const double* distancia,
                    double* raioBorda);
 
+// Locates again, on the response `fino` of a filter narrower than the detection's, every marked
+// edge whose nearest marked edges on either side lie at distances differing by more than
+// kDesigualdadeVizinhas: the crossing of `fino` of the same direction nearest the edge, within
+// kDesvioMaximoFino samples, by a cubic through the four samples around it.  Edges with no such
+// crossing keep their radius.
+inline constexpr double kDesigualdadeVizinhas = 1.15;
+inline constexpr double kDesvioMaximoFino = 2.5;
+void RefinaBordasDesiguais(const Vetor_real& marr, const Vetor_real& fino, const Vetor_real& bordas,
+                           const double* distancia, double* raioBorda);
+
 // Filter width and maximum gap between consecutive edges for a ring count.
 double SigmaDeteccao(int numAneis);
 int LacunaMaxima(int numAneis);
 
 // Fills the raw ring table and its counts from the image of `img` around (img.xc, img.yc), with
 // whole-pixel edges (rays through floored pixels, each edge at its sample's distance) or
-// sub-pixel edges (rays along their true direction, crossings interpolated).
+// sub-pixel edges (rays along their true direction, crossings interpolated; with
+// SubPixelEvenEnds, unevenly flanked edges located again by RefinaBordasDesiguais).
 void Detecta(const Matriz_real& img, int numAneis, int inicio, TabelaAneis& bruta,
              ContagemAneis& contagens, Correlacao modo = Correlacao::Rapida,
              zv::RingEdgeDetector detector = zv::RingEdgeDetector::WholePixel);

@@ -412,8 +412,8 @@ TEST_F(Calib1, EveryFailedSaveKeepsTheEarlierCoefficientsAndTheTime) {
 }
 
 // The spheres of a new calibration are measured with sub-pixel edges: the save names that
-// detector beside "Coef.txt", and the window points out a calibration in use that the old
-// whole-pixel detector made (no detector file) or that names no known detector.
+// detector beside "Coef.txt", and the window points out a calibration in use that an older
+// detector made (no detector file, whole-pixel or plain sub-pixel) or that names no known one.
 TEST_F(Calib1, TheSaveNamesItsDetectorAndTheWindowPointsOutAnOldCalibration) {
   const std::string antigo =
       "Calibração feita com o detector antigo: uma nova calibração "
@@ -426,7 +426,8 @@ TEST_F(Calib1, TheSaveNamesItsDetectorAndTheWindowPointsOutAnOldCalibration) {
       {nullptr, nullptr, ""},
       {"1.5\r\n0.025\r\n", nullptr, antigo},
       {"1.5\r\n0.025\r\n", "pixel\r\n", antigo},
-      {"1.5\r\n0.025\r\n", "subpixel\r\n", ""},
+      {"1.5\r\n0.025\r\n", "subpixel\r\n", antigo},
+      {"1.5\r\n0.025\r\n", "subpixel-ends\r\n", ""},
       {"1.5\r\n0.025\r\n", "?\r\n",
        "Detector da calibração desconhecido: faça uma nova calibração."},
   };
@@ -439,8 +440,9 @@ TEST_F(Calib1, TheSaveNamesItsDetectorAndTheWindowPointsOutAnOldCalibration) {
   }
   ProcessaAs4();
   model.sbtProcEsfClick();
-  EXPECT_EQ(ReadTextLines(inst.Calib(kDetectorFileName)), std::vector<std::string>{"subpixel"});
-  EXPECT_EQ(ReadRingEdgeDetector(inst.Calib("Coef.txt")), RingEdgeDetector::SubPixel);
+  EXPECT_EQ(ReadTextLines(inst.Calib(kDetectorFileName)),
+            std::vector<std::string>{"subpixel-ends"});
+  EXPECT_EQ(ReadRingEdgeDetector(inst.Calib("Coef.txt")), RingEdgeDetector::SubPixelEvenEnds);
   EXPECT_EQ(view["lblDetector"].text, "");
 }
 

@@ -71,7 +71,7 @@ TEST_F(ViesAmostragem, TheModelledBiasIsTheDetectorsFourFoldPatternOnARenderedSp
 // sphere: the bias modelled above is not in their tables.
 TEST_F(ViesAmostragem, SubPixelEdgesLeaveNoFourFoldPatternOnARenderedSphere) {
   zv::test::TempDir dir;
-  zv::WriteSimulatedCalibration(dir / "Coef.txt", 32, zv::RingEdgeDetector::SubPixel);
+  zv::WriteSimulatedCalibration(dir / "Coef.txt", 32);
   auto esfera = zv::test::Processa(placido::Cornea{}, dir / "Coef.txt");
   // Measured -0.001 pixel, against 0.028 pixel with whole-pixel edges.
   EXPECT_NEAR(QuatroVezes(Desvios(esfera->pixels, [](int) { return 1.0; })), 0, 0.005);

@@ -115,9 +115,9 @@ TEST_F(ZernikeRenderizado, PrimarySphericalAberrationOfConicoids) {
   }
 }
 
-// Decentred cones within 10 % of the model's coma: measured +3 % on the small ones, +7 % on
+// Decentred cones within 10 % of the model's coma: measured +3 % on the small ones, +8 % on
 // the advanced inferior one (+33 % before each ring's point of the cone was the median of what
-// its edges name).  The advanced superior cone is printed, not held: +58 % (+134 % before).
+// its edges name).  The advanced superior cone is printed, not held: +64 % (+134 % before).
 // From its exact ring edges the reconstruction gives +8 % (maps_elevation_test); what is left
 // comes from its rings as the chain reads them (the powers smoothed along the radius across
 // a peak of 62 D) and from its reflex lying 0.26 mm off the instrument's axis.
@@ -135,7 +135,9 @@ TEST_F(ZernikeRenderizado, ComaOfDecentredCones) {
     const AnaliseZernike a = Medida(c.cornea), m = TermosDoModelo(c.cornea);
     ASSERT_TRUE(a.valida);
     std::printf("%-24s %7.4f  %8.4f  %5.3f\n", c.nome, Coma(a), Coma(m), Coma(a) / Coma(m));
-    if (c.held) EXPECT_NEAR(Coma(a), Coma(m), 0.1 * Coma(m)) << c.nome;
+    if (c.held) {
+      EXPECT_NEAR(Coma(a), Coma(m), 0.1 * Coma(m)) << c.nome;
+    }
   }
 }
 

@@ -276,12 +276,12 @@ TEST_F(MapaRenderizado, ScreeningIsRepeatableUnderNoiseAndDecentration) {
 // Tangential power of conicoids from prolate to oblate, 16 and 32 rings, against the model's
 // meridional curvature from the reflex out to 4.5 mm: the mean over all meridians at each
 // radius and the worst single meridian, with the mean error of the axial map it comes from.
-// Held within 0.25 D out to 3.5 mm on every meridian (measured 0.24 D at most).  Beyond, the
-// last rings of the oblate ones: printed, not held.  Their slopes are a few ten-thousandths
-// off in the sine (the powers are smoothed along the radius with the last ring held, so the
-// points of the cone their edges name are off in one direction all round), which the
-// derivative over the last ring spacings turns into 0.4 to 1.9 D where the rings end
-// (Q +0.3 at 4.5 mm, +0.6 at 4.0 mm); Q -0.6 to 0 stay within 0.3 D out to 4.5 mm.
+// Held within 0.25 D out to 3.5 mm on every meridian (measured 0.24 D at most), and beyond, out
+// to 4.5 mm wherever the rings reach on every meridian, the mean within 0.25 D (measured 0.22 D
+// at most; 1.2 to 1.8 D on the oblate ones before the outermost edge was located with the
+// narrow filter).  Not held: 16 rings, Q +0.6 at 4.0 mm, measured -0.46 D: its last rings are
+// 8.6 pixels apart and narrowing, and the edges before the last are still pushed 0.05 pixel
+// inwards by the detection filter (their neighbours' spacings differ by less than it corrects).
 TEST_F(MapaRenderizado, TangentialPowerOfConicoids) {
   std::printf("rings     Q   r mm  model D  mean err  worst err  axial err\n");
   for (int aneis : {16, 32})
@@ -312,6 +312,8 @@ TEST_F(MapaRenderizado, TangentialPowerOfConicoids) {
         if (r <= 3.5) {
           EXPECT_EQ(n, kMeridianos) << aneis << " " << q << " " << r;
           EXPECT_LT(std::abs(pior), 0.25) << aneis << " " << q << " " << r;
+        } else if (n == kMeridianos && !(aneis == 16 && q > 0.5)) {
+          EXPECT_LT(std::abs(soma / n), 0.25) << aneis << " " << q << " " << r;
         }
       }
     }

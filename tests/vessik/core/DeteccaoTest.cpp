@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "AneisSinteticos.h"
 #include "Deteccao.h"
@@ -225,6 +226,49 @@ TEST(Detecta, SmallImagesSampleOutsideAsZero) {
   const auto img = DesenhaAneis(FaixasRegulares(8, 20, 8, 16), 100, 80, 200, 160);
   const auto d = Detecta(img, 16, 5, Correlacao::Rapida, 100, 80);
   EXPECT_GT(d.contagens[90], 0);
+}
+
+// One ray through bright and dark bands 5 samples wide (the outer rings of 32 on a flat cornea),
+// each sample the mean grey over its own width: the detection filter (sigma 3) pushes the first
+// and last edges, which have neighbours on one side only, away from the bands; the filter half
+// as wide puts them back on the true edge.  Edges with evenly spaced neighbours are left as found.
+TEST(RefinaBordasDesiguais, FirstAndLastEdgesOfARayComeBackToTheTrueEdge) {
+  constexpr int kBordas = 10;
+  constexpr double kPrimeira = 20.5, kLargura = 5;  // edges at 20.5, 25.5, ..., 65.5
+  double perfil[kAmostras], distancia[kAmostras], raioBorda[kAmostras];
+  for (int i = 0; i < kAmostras; ++i) {
+    distancia[i] = i;
+    // Grey of the sample's width [i - 0.5, i + 0.5]: 200 on bands opened by an even edge.
+    double cinza = 0;
+    for (int sub = 0; sub < 100; ++sub) {
+      const double x = i - 0.5 + (sub + 0.5) / 100;
+      const int borda = static_cast<int>(std::floor((x - kPrimeira) / kLargura));
+      cinza += (borda >= 0 && borda < kBordas && borda % 2 == 0 ? 200.0 : 40.0) / 100;
+    }
+    perfil[i] = cinza;
+  }
+  Marr_Hildret_1d marr(3), fino(1.5);
+  Vetor_real bordas;
+  marr.Correlaciona(perfil);
+  fino.Correlaciona(perfil);
+  bordas.MarcaCruzamentos(marr);
+  RaiosSubPixel(marr, bordas, distancia, raioBorda);
+  double antes[kAmostras];
+  std::memcpy(antes, raioBorda, sizeof antes);
+  RefinaBordasDesiguais(marr, fino, bordas, distancia, raioBorda);
+
+  std::vector<int> marcas;
+  for (int i = 0; i < kAmostras; ++i)
+    if (raioBorda[i] > 0) marcas.push_back(i);
+  ASSERT_EQ(marcas.size(), static_cast<std::size_t>(kBordas));
+  const int primeira = marcas.front(), ultima = marcas.back();
+  // Measured 0.91 pixel outwards with the detection filter alone.
+  EXPECT_LT(antes[primeira] - kPrimeira, -0.5);
+  EXPECT_GT(antes[ultima] - (kPrimeira + (kBordas - 1) * kLargura), 0.5);
+  EXPECT_NEAR(raioBorda[primeira], kPrimeira, 0.02);
+  EXPECT_NEAR(raioBorda[ultima], kPrimeira + (kBordas - 1) * kLargura, 0.02);
+  for (int k = 2; k + 2 < kBordas; ++k)
+    EXPECT_EQ(raioBorda[marcas[k]], antes[marcas[k]]) << "edge " << k;
 }
 
 TEST(RefinaCentro, FindsTheBrightSpotOrKeepsTheClick) {

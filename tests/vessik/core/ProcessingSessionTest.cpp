@@ -226,6 +226,7 @@ TEST(DetectorDaCalibracao, EachCalibrationIsUsedWithItsOwnDetector) {
       {nullptr, zv::RingEdgeDetector::WholePixel, true},
       {"pixel", zv::RingEdgeDetector::WholePixel, true},
       {" SubPixel ", zv::RingEdgeDetector::SubPixel, false},
+      {"subpixel-ends", zv::RingEdgeDetector::SubPixelEvenEnds, false},
   };
   for (const Caso& c : casos) {
     const std::string nome = c.arquivo ? c.arquivo : "(none)";
@@ -252,7 +253,7 @@ TEST(DetectorDaCalibracao, UnknownDetectorStopsTheFinishing) {
   EXPECT_THROW(s->FinalizaImagem(), zv::ConvertError);
   EXPECT_EQ(s->MatrizesDioptrias[0][100][5], 0.0);
   // The spheres of a new calibration are measured with the new detector whatever is installed.
-  s->DefineDetector(zv::RingEdgeDetector::SubPixel);
+  s->DefineDetector(zv::kNewestRingEdgeDetector);
   EXPECT_EQ(s->FinalizaImagem(), ResultadoFinalizacao::Armazenada);
 }
 
