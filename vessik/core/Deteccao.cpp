@@ -106,6 +106,19 @@ void Vetor_real::CorrelacionaRapida(const double* entrada) {
   }
 }
 
+double Vetor_real::CorrelacaoEm(const double* entrada, int i) const {
+  // Kernel entry for offset d is nucleoEstendido_[d + 300]; samples wrap round the ray.
+  const double* k = nucleoEstendido_ + kAmostras;
+  double soma = 0.0;
+  if (i - suporteNeg_ >= 0 && i + suportePos_ < kAmostras) {
+    for (int d = -suporteNeg_; d <= suportePos_; ++d) soma += k[d] * entrada[i + d];
+  } else {
+    for (int d = -suporteNeg_; d <= suportePos_; ++d)
+      soma += k[d] * entrada[((i + d) % kAmostras + kAmostras) % kAmostras];
+  }
+  return soma;
+}
+
 void Vetor_real::MarcaCruzamentos(const Vetor_real& marr) {
   Limpa();
   for (int i = 1; i <= 297; ++i)
@@ -307,11 +320,11 @@ namespace {
 
 // The zero of the cubic through r[i - 1 .. i + 2] between samples i and i + 1 (whose values have
 // opposite signs), as a fraction of the step: Newton steps from the straight-line crossing.
-// Next to the ends of the ray, the straight-line crossing.
-double CruzamentoCubico(const double* r, int i) {
+// Next to the ends of the n samples of r, the straight-line crossing.
+double CruzamentoCubico(const double* r, int i, int n) {
   const double a = r[i], b = r[i + 1];
   double t = a / (a - b);
-  if (i < 1 || i + 2 >= kAmostras) return t;
+  if (i < 1 || i + 2 >= n) return t;
   // The cubic in its differences form at x = t, nodes at -1, 0, 1, 2.
   const double p0 = r[i - 1], p1 = a, p2 = b, p3 = r[i + 2];
   for (int passo = 0; passo < 4; ++passo) {
@@ -329,34 +342,41 @@ double CruzamentoCubico(const double* r, int i) {
 }  // namespace
 
 // The detection filter spans a few bands.  Where the edges on both sides of an edge lie at equal
-// distances their pulls cancel; the first and last edges of a ray have neighbours on one side
-// only, and the pull grows as the bands narrow, so their radius depends on the eye's shape by up
-// to a pixel (the last of 32 rings: +1.1 px on a prolate eye, +2.0 px on an oblate one), which no
-// calibration on spheres can take out.  A filter half as wide is hardly pulled at these distances
-// but follows noise more, so it serves only those edges.
-void RefinaBordasDesiguais(const Vetor_real& marr, const Vetor_real& fino, const Vetor_real& bordas,
-                           const double* distancia, double* raioBorda) {
-  std::vector<int> marcas;
-  for (int i = 0; i < kAmostras; ++i)
-    if (bordas.perfil[i] != 0.0 && raioBorda[i] > 0.0) marcas.push_back(i);
-  std::vector<double> detectado(marcas.size());
-  for (std::size_t k = 0; k < marcas.size(); ++k) detectado[k] = raioBorda[marcas[k]];
+// distances their effects on its crossing cancel; the first and last edges of a ray have
+// neighbours on one side only and are pushed away from them, the more as the bands narrow, so
+// their radius depends on the eye's shape by up to a pixel (the last of 32 rings: +1.1 px on a
+// prolate eye, +2.0 px on an oblate one), which no calibration on spheres can take out.  A filter
+// half as wide hardly feels the neighbours at these distances but follows noise more, so it
+// serves only those edges.
+void RefinaAneisDesiguais(const Vetor_real& marr, const Vetor_real& fino, const double* perfil,
+                          const double* distancia, Vetor_aneis& aneis) {
+  int numAneis = 0;
+  while (numAneis < kAneisMax && aneis.raio[numAneis + 1] > 0.0) ++numAneis;
+  const Vetor_aneis detectado = aneis;
   constexpr double kLonge = 1e9;
-  for (std::size_t k = 0; k < marcas.size(); ++k) {
-    const double antes = k > 0 ? detectado[k] - detectado[k - 1] : kLonge;
-    const double depois = k + 1 < marcas.size() ? detectado[k + 1] - detectado[k] : kLonge;
+  for (int j = 1; j <= numAneis; ++j) {
+    const double raio = detectado.raio[j];
+    const double antes = j > 1 ? raio - detectado.raio[j - 1] : kLonge;
+    const double depois = j < numAneis ? detectado.raio[j + 1] - raio : kLonge;
     if (std::max(antes, depois) <= kDesigualdadeVizinhas * std::min(antes, depois)) continue;
-    const int i = marcas[k];
+    // The crossing lies strictly between samples i and i + 1.
+    const int i = std::clamp(static_cast<int>(std::floor(raio)), 0, kAmostras - 2);
     const bool sobe = marr.perfil[i + 1] > marr.perfil[i];
+    // The narrow filter's response on samples i - 4 .. i + 5 (circular, as over the whole ray),
+    // enough for the crossings between i - 3 and i + 4 and the cubics through them.
+    constexpr int kAntes = 4, kJanela = 10;
+    double resposta[kJanela];
+    for (int u = 0; u < kJanela; ++u) resposta[u] = fino.CorrelacaoEm(perfil, i - kAntes + u);
     double melhor = 0.0, menorDesvio = kDesvioMaximoFino;
     for (int c = std::max(1, i - 3); c <= std::min(kAmostras - 2, i + 3); ++c) {
-      const double a = fino.perfil[c], b = fino.perfil[c + 1];
+      const int u = c - (i - kAntes);
+      const double a = resposta[u], b = resposta[u + 1];
       if (!(a * b < 0.0) || (b > a) != sobe || distancia[c] == 0.0 || distancia[c + 1] == 0.0)
         continue;
-      const double z = distancia[c] + CruzamentoCubico(fino.perfil, c);
-      if (std::abs(z - detectado[k]) < menorDesvio) menorDesvio = std::abs(z - detectado[k]), melhor = z;
+      const double z = distancia[c] + CruzamentoCubico(resposta, u, kJanela);
+      if (std::abs(z - raio) < menorDesvio) menorDesvio = std::abs(z - raio), melhor = z;
     }
-    if (menorDesvio < kDesvioMaximoFino) raioBorda[i] = melhor;
+    if (menorDesvio < kDesvioMaximoFino) aneis.raio[j] = melhor;
   }
 }
 
@@ -390,14 +410,8 @@ void Detecta(const Matriz_real& img, int numAneis, int inicio, TabelaAneis& brut
     // inside it; the walk itself still starts at the scan start.
     bordas.Classifica(canny, std::max(1, inicio - lacuna));
     if (subPixel) RaiosSubPixel(marr, bordas, distancia, raioBorda);
-    if (refinaDesiguais) {
-      if (modo == Correlacao::Rapida)
-        fino.CorrelacionaRapida(perfil);
-      else
-        fino.Correlaciona(perfil);
-      RefinaBordasDesiguais(marr, fino, bordas, distancia, raioBorda);
-    }
     aneis.AtribuiAneis(bordas, subPixel ? raioBorda : distancia, inicio, numAneis, lacuna);
+    if (refinaDesiguais) RefinaAneisDesiguais(marr, fino, perfil, distancia, aneis);
     raios->ArmazenaRaio(m, aneis);
   }
   raios->SuavizaAngulos();

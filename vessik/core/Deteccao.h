@@ -37,6 +37,9 @@ class Vetor_real {
   // The same sums, term for term in the same order, restricted to the kernel's non-zero
   // support and evaluated four outputs at a time.  Gives the direct sums' values exactly.
   void CorrelacionaRapida(const double* entrada);
+  // One output of the correlation, perfil[i] of the sums above, without filling the profile:
+  // the sum over the kernel's support, in increasing offset.
+  double CorrelacaoEm(const double* entrada, int i) const;
 
   // Edge marking on a vector used as the edge vector (0 none, 255 edge, 100 darkening,
   // 150 brightening).
@@ -122,15 +125,16 @@ enum class Correlacao { Rapida, Direta };
 void RaiosSubPixel(const Vetor_real& marr, const Vetor_real& bordas, const double* distancia,
                    double* raioBorda);
 
-// Locates again, on the response `fino` of a filter narrower than the detection's, every marked
-// edge whose nearest marked edges on either side lie at distances differing by more than
-// kDesigualdadeVizinhas: the crossing of `fino` of the same direction nearest the edge, within
-// kDesvioMaximoFino samples, by a cubic through the four samples around it.  Edges with no such
-// crossing keep their radius.
+// Locates again, with the filter `fino` narrower than the detection's `marr`, every ring edge of
+// the ray `perfil` (sub-pixel radii in `aneis`, rays sampled one unit apart as the continuous
+// sampling gives them) whose neighbouring rings lie at distances differing by more than
+// kDesigualdadeVizinhas, the first and the last ring always: the crossing of the narrow filter's
+// response of the same direction nearest the edge, within kDesvioMaximoFino samples, by a cubic
+// through the four samples around it.  Edges with no such crossing keep their radius.
 inline constexpr double kDesigualdadeVizinhas = 1.15;
 inline constexpr double kDesvioMaximoFino = 2.5;
-void RefinaBordasDesiguais(const Vetor_real& marr, const Vetor_real& fino, const Vetor_real& bordas,
-                           const double* distancia, double* raioBorda);
+void RefinaAneisDesiguais(const Vetor_real& marr, const Vetor_real& fino, const double* perfil,
+                          const double* distancia, Vetor_aneis& aneis);
 
 // Filter width and maximum gap between consecutive edges for a ring count.
 double SigmaDeteccao(int numAneis);
@@ -139,7 +143,7 @@ int LacunaMaxima(int numAneis);
 // Fills the raw ring table and its counts from the image of `img` around (img.xc, img.yc), with
 // whole-pixel edges (rays through floored pixels, each edge at its sample's distance) or
 // sub-pixel edges (rays along their true direction, crossings interpolated; with
-// SubPixelEvenEnds, unevenly flanked edges located again by RefinaBordasDesiguais).
+// SubPixelEvenEnds, unevenly flanked ring edges located again by RefinaAneisDesiguais).
 void Detecta(const Matriz_real& img, int numAneis, int inicio, TabelaAneis& bruta,
              ContagemAneis& contagens, Correlacao modo = Correlacao::Rapida,
              zv::RingEdgeDetector detector = zv::RingEdgeDetector::WholePixel);

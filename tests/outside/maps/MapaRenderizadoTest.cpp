@@ -279,7 +279,7 @@ TEST_F(MapaRenderizado, ScreeningIsRepeatableUnderNoiseAndDecentration) {
 // Held within 0.25 D out to 3.5 mm on every meridian (measured 0.24 D at most), and beyond, out
 // to 4.5 mm wherever the rings reach on every meridian, the mean within 0.25 D (measured 0.22 D
 // at most; 1.2 to 1.8 D on the oblate ones before the outermost edge was located with the
-// narrow filter).  Not held: 16 rings, Q +0.6 at 4.0 mm, measured -0.46 D: its last rings are
+// narrow filter).  Not held: 16 rings, Q +0.6 at 4.0 mm, measured -0.39 D: its last rings are
 // 8.6 pixels apart and narrowing, and the edges before the last are still pushed 0.05 pixel
 // inwards by the detection filter (their neighbours' spacings differ by less than it corrects).
 TEST_F(MapaRenderizado, TangentialPowerOfConicoids) {

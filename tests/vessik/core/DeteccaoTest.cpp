@@ -232,7 +232,7 @@ TEST(Detecta, SmallImagesSampleOutsideAsZero) {
 // each sample the mean grey over its own width: the detection filter (sigma 3) pushes the first
 // and last edges, which have neighbours on one side only, away from the bands; the filter half
 // as wide puts them back on the true edge.  Edges with evenly spaced neighbours are left as found.
-TEST(RefinaBordasDesiguais, FirstAndLastEdgesOfARayComeBackToTheTrueEdge) {
+TEST(RefinaAneisDesiguais, FirstAndLastRingsOfARayComeBackToTheTrueEdge) {
   constexpr int kBordas = 10;
   constexpr double kPrimeira = 20.5, kLargura = 5;  // edges at 20.5, 25.5, ..., 65.5
   double perfil[kAmostras], distancia[kAmostras], raioBorda[kAmostras];
@@ -248,27 +248,27 @@ TEST(RefinaBordasDesiguais, FirstAndLastEdgesOfARayComeBackToTheTrueEdge) {
     perfil[i] = cinza;
   }
   Marr_Hildret_1d marr(3), fino(1.5);
+  Canny_1d canny(1.5);
   Vetor_real bordas;
   marr.Correlaciona(perfil);
-  fino.Correlaciona(perfil);
+  canny.Correlaciona(perfil);
   bordas.MarcaCruzamentos(marr);
+  bordas.Classifica(canny, 1);
   RaiosSubPixel(marr, bordas, distancia, raioBorda);
-  double antes[kAmostras];
-  std::memcpy(antes, raioBorda, sizeof antes);
-  RefinaBordasDesiguais(marr, fino, bordas, distancia, raioBorda);
+  Vetor_aneis aneis;
+  aneis.AtribuiAneis(bordas, raioBorda, 1, 32, 14);
+  const Vetor_aneis antes = aneis;
+  RefinaAneisDesiguais(marr, fino, perfil, distancia, aneis);
 
-  std::vector<int> marcas;
-  for (int i = 0; i < kAmostras; ++i)
-    if (raioBorda[i] > 0) marcas.push_back(i);
-  ASSERT_EQ(marcas.size(), static_cast<std::size_t>(kBordas));
-  const int primeira = marcas.front(), ultima = marcas.back();
+  ASSERT_GT(aneis.raio[kBordas], 0.0);
+  ASSERT_EQ(aneis.raio[kBordas + 1], 0.0);
+  const double ultima = kPrimeira + (kBordas - 1) * kLargura;
   // Measured 0.91 pixel outwards with the detection filter alone.
-  EXPECT_LT(antes[primeira] - kPrimeira, -0.5);
-  EXPECT_GT(antes[ultima] - (kPrimeira + (kBordas - 1) * kLargura), 0.5);
-  EXPECT_NEAR(raioBorda[primeira], kPrimeira, 0.02);
-  EXPECT_NEAR(raioBorda[ultima], kPrimeira + (kBordas - 1) * kLargura, 0.02);
-  for (int k = 2; k + 2 < kBordas; ++k)
-    EXPECT_EQ(raioBorda[marcas[k]], antes[marcas[k]]) << "edge " << k;
+  EXPECT_LT(antes.raio[1] - kPrimeira, -0.5);
+  EXPECT_GT(antes.raio[kBordas] - ultima, 0.5);
+  EXPECT_NEAR(aneis.raio[1], kPrimeira, 0.02);
+  EXPECT_NEAR(aneis.raio[kBordas], ultima, 0.02);
+  for (int j = 3; j <= kBordas - 2; ++j) EXPECT_EQ(aneis.raio[j], antes.raio[j]) << "ring " << j;
 }
 
 TEST(RefinaCentro, FindsTheBrightSpotOrKeepsTheClick) {
