@@ -354,9 +354,13 @@ void RefinaAneisDesiguais(const Vetor_real& marr, const Vetor_real& fino, const 
   while (numAneis < kAneisMax && aneis.raio[numAneis + 1] > 0.0) ++numAneis;
   const Vetor_aneis detectado = aneis;
   constexpr double kLonge = 1e9;
-  for (int j = 1; j <= numAneis; ++j) {
+  // Ring 1 is left as found: the reflex inside it and ring 2 outside lie at distances that follow
+  // the apical radius, which the calibration takes in (measured: it moves by 0.02 pixel between
+  // conicoids of one apical radius), while on a ring that small the narrow filter's error between
+  // samples (up to 0.03 pixel) would be 0.07 D.
+  for (int j = 2; j <= numAneis; ++j) {
     const double raio = detectado.raio[j];
-    const double antes = j > 1 ? raio - detectado.raio[j - 1] : kLonge;
+    const double antes = raio - detectado.raio[j - 1];
     const double depois = j < numAneis ? detectado.raio[j + 1] - raio : kLonge;
     if (std::max(antes, depois) <= kDesigualdadeVizinhas * std::min(antes, depois)) continue;
     // The crossing lies strictly between samples i and i + 1.

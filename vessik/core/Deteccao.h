@@ -125,12 +125,12 @@ enum class Correlacao { Rapida, Direta };
 void RaiosSubPixel(const Vetor_real& marr, const Vetor_real& bordas, const double* distancia,
                    double* raioBorda);
 
-// Locates again, with the filter `fino` narrower than the detection's `marr`, every ring edge of
-// the ray `perfil` (sub-pixel radii in `aneis`, rays sampled one unit apart as the continuous
-// sampling gives them) whose neighbouring rings lie at distances differing by more than
-// kDesigualdadeVizinhas, the first and the last ring always: the crossing of the narrow filter's
-// response of the same direction nearest the edge, within kDesvioMaximoFino samples, by a cubic
-// through the four samples around it.  Edges with no such crossing keep their radius.
+// Locates again, with the filter `fino` narrower than the detection's `marr`, the last ring edge
+// of the ray `perfil` (sub-pixel radii in `aneis`, rays sampled one unit apart as the continuous
+// sampling gives them) and every edge from ring 2 on whose neighbouring rings lie at distances
+// differing by more than kDesigualdadeVizinhas: the crossing of the narrow filter's response of
+// the same direction nearest the edge, within kDesvioMaximoFino samples, by a cubic through the
+// four samples around it.  Edges with no such crossing keep their radius.
 inline constexpr double kDesigualdadeVizinhas = 1.15;
 inline constexpr double kDesvioMaximoFino = 2.5;
 void RefinaAneisDesiguais(const Vetor_real& marr, const Vetor_real& fino, const double* perfil,

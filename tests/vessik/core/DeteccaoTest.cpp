@@ -229,10 +229,11 @@ TEST(Detecta, SmallImagesSampleOutsideAsZero) {
 }
 
 // One ray through bright and dark bands 5 samples wide (the outer rings of 32 on a flat cornea),
-// each sample the mean grey over its own width: the detection filter (sigma 3) pushes the first
-// and last edges, which have neighbours on one side only, away from the bands; the filter half
-// as wide puts them back on the true edge.  Edges with evenly spaced neighbours are left as found.
-TEST(RefinaAneisDesiguais, FirstAndLastRingsOfARayComeBackToTheTrueEdge) {
+// each sample the mean grey over its own width: the detection filter (sigma 3) pushes the last
+// edge, which has neighbours on one side only, away from the bands; the filter half as wide puts
+// it back on the true edge.  Edges with evenly spaced neighbours are left as found, and so is
+// ring 1 (pushed alike, by an amount the calibration takes in).
+TEST(RefinaAneisDesiguais, LastRingOfARayComesBackToTheTrueEdge) {
   constexpr int kBordas = 10;
   constexpr double kPrimeira = 20.5, kLargura = 5;  // edges at 20.5, 25.5, ..., 65.5
   double perfil[kAmostras], distancia[kAmostras], raioBorda[kAmostras];
@@ -264,10 +265,10 @@ TEST(RefinaAneisDesiguais, FirstAndLastRingsOfARayComeBackToTheTrueEdge) {
   ASSERT_EQ(aneis.raio[kBordas + 1], 0.0);
   const double ultima = kPrimeira + (kBordas - 1) * kLargura;
   // Measured 0.91 pixel outwards with the detection filter alone.
-  EXPECT_LT(antes.raio[1] - kPrimeira, -0.5);
   EXPECT_GT(antes.raio[kBordas] - ultima, 0.5);
-  EXPECT_NEAR(aneis.raio[1], kPrimeira, 0.02);
   EXPECT_NEAR(aneis.raio[kBordas], ultima, 0.02);
+  // Ring 2 is flanked unevenly once ring 1 is pushed inwards, and is located again.
+  EXPECT_EQ(aneis.raio[1], antes.raio[1]);
   for (int j = 3; j <= kBordas - 2; ++j) EXPECT_EQ(aneis.raio[j], antes.raio[j]) << "ring " << j;
 }
 
