@@ -50,9 +50,10 @@ TEST(CalibracaoPontaAPonta, CalibratedOnTheRenderedSpheresVessikReadsA78mmSphere
   std::string mensagem;
   test::QuandoMensagem(mensagem);
   Clica(&janela, "sbtProcEsf");
-  // One message: saved, with the worst ring and whether it is within the limit.
+  // One message: saved, with the worst ring and whether it is within the limit, which good
+  // spheres are (a narrow filter on ring 1 once put it at 0.067 D: "verifique as esferas").
   ASSERT_EQ(mensagem.rfind("A calibração foi gravada. Pior anel: ", 0), 0u) << mensagem;
-  EXPECT_NE(mensagem.find(" limite de 0.05 D"), std::string::npos) << mensagem;
+  EXPECT_NE(mensagem.find("dentro do limite de 0.05 D"), std::string::npos) << mensagem;
   std::printf("%s\n", mensagem.c_str());
   const std::string coef = inst.Calib("Coef.txt");
   ASSERT_EQ(ReadTextLines(coef).size(), 64u);
