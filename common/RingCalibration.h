@@ -39,8 +39,8 @@ std::vector<std::string> CoefLines(const std::vector<RingCoefficients>& fit, int
 enum class RingEdgeDetector {
   WholePixel,  // edges at whole samples of rays through floored pixels (older calibrations)
   SubPixel,    // edges interpolated between samples along the ray's true direction
-  // As SubPixel, and an edge whose neighbouring edges lie unevenly on its ray (the first and
-  // last rings) is located again with a filter half as wide, which its neighbours do not pull.
+  // As SubPixel, and each ray's last ring edge, which has neighbours on one side only, is
+  // located again with a filter half as wide, which they hardly push.
   SubPixelEvenEnds,
 };
 

@@ -342,52 +342,45 @@ double CruzamentoCubico(const double* r, int i, int n) {
 }  // namespace
 
 // The detection filter spans a few bands.  Where the edges on both sides of an edge lie at equal
-// distances their effects on its crossing cancel; the first and last edges of a ray have
-// neighbours on one side only and are pushed away from them, the more as the bands narrow, so
-// their radius depends on the eye's shape by up to a pixel (the last of 32 rings: +1.1 px on a
-// prolate eye, +2.0 px on an oblate one), which no calibration on spheres can take out.  A filter
-// half as wide hardly feels the neighbours at these distances but follows noise more, so it
-// serves only those edges.
-void RefinaAneisDesiguais(const Vetor_real& marr, const Vetor_real& fino, const double* perfil,
-                          const double* distancia, Vetor_aneis& aneis) {
-  int numAneis = 0;
-  while (numAneis < kAneisMax && aneis.raio[numAneis + 1] > 0.0) ++numAneis;
-  const Vetor_aneis detectado = aneis;
-  constexpr double kLonge = 1e9;
-  // Ring 1 is left as found: the reflex inside it and ring 2 outside lie at distances that follow
-  // the apical radius, which the calibration takes in (measured: it moves by 0.02 pixel between
-  // conicoids of one apical radius), while on a ring that small the narrow filter's error between
-  // samples (up to 0.03 pixel) would be 0.07 D.
-  for (int j = 2; j <= numAneis; ++j) {
-    const double raio = detectado.raio[j];
-    const double antes = raio - detectado.raio[j - 1];
-    const double depois = j < numAneis ? detectado.raio[j + 1] - raio : kLonge;
-    if (std::max(antes, depois) <= kDesigualdadeVizinhas * std::min(antes, depois)) continue;
-    // The crossing lies strictly between samples i and i + 1.
-    const int i = std::clamp(static_cast<int>(std::floor(raio)), 0, kAmostras - 2);
-    const bool sobe = marr.perfil[i + 1] > marr.perfil[i];
-    // The narrow filter's response on samples i - 4 .. i + 5 (circular, as over the whole ray),
-    // enough for the crossings between i - 3 and i + 4 and the cubics through them.
-    constexpr int kAntes = 4, kJanela = 10;
-    double resposta[kJanela];
-    for (int u = 0; u < kJanela; ++u) resposta[u] = fino.CorrelacaoEm(perfil, i - kAntes + u);
-    double melhor = 0.0, menorDesvio = kDesvioMaximoFino;
-    for (int c = std::max(1, i - 3); c <= std::min(kAmostras - 2, i + 3); ++c) {
-      const int u = c - (i - kAntes);
-      const double a = resposta[u], b = resposta[u + 1];
-      if (!(a * b < 0.0) || (b > a) != sobe || distancia[c] == 0.0 || distancia[c + 1] == 0.0)
-        continue;
-      const double z = distancia[c] + CruzamentoCubico(resposta, u, kJanela);
-      if (std::abs(z - raio) < menorDesvio) menorDesvio = std::abs(z - raio), melhor = z;
-    }
-    if (menorDesvio < kDesvioMaximoFino) aneis.raio[j] = melhor;
+// distances their effects on its crossing cancel; the last edge of a ray has neighbours on one
+// side only and is pushed away from them, the more as the bands narrow, so its radius depends on
+// the eye's shape by up to a pixel (the last of 32 rings: +1.1 px on a prolate eye, +2.0 px on an
+// oblate one, against +0.87 px on every interior edge), which no calibration on spheres can take
+// out.  A filter half as wide hardly feels the neighbours at these distances but follows noise
+// more, so it serves only that edge.  Ring 1, pushed alike from the reflex inside it, is left as
+// found: what pushes it follows the apical radius, which the calibration takes in (it moves by
+// 0.02 pixel between conicoids of one apical radius), while on a ring that small the narrow
+// filter's error between samples (up to 0.03 pixel) would be 0.07 D.
+void RefinaUltimoAnel(const Vetor_real& marr, const Vetor_real& fino, const double* perfil,
+                      const double* distancia, Vetor_aneis& aneis) {
+  int ultimo = 0;
+  while (ultimo < kAneisMax && aneis.raio[ultimo + 1] > 0.0) ++ultimo;
+  if (ultimo < 2) return;
+  const double raio = aneis.raio[ultimo];
+  // The crossing lies strictly between samples i and i + 1.
+  const int i = std::clamp(static_cast<int>(std::floor(raio)), 0, kAmostras - 2);
+  const bool sobe = marr.perfil[i + 1] > marr.perfil[i];
+  // The narrow filter's response on samples i - 4 .. i + 5 (circular, as over the whole ray),
+  // enough for the crossings between i - 3 and i + 4 and the cubics through them.
+  constexpr int kAntes = 4, kJanela = 10;
+  double resposta[kJanela];
+  for (int u = 0; u < kJanela; ++u) resposta[u] = fino.CorrelacaoEm(perfil, i - kAntes + u);
+  double melhor = 0.0, menorDesvio = kDesvioMaximoFino;
+  for (int c = std::max(1, i - 3); c <= std::min(kAmostras - 2, i + 3); ++c) {
+    const int u = c - (i - kAntes);
+    const double a = resposta[u], b = resposta[u + 1];
+    if (!(a * b < 0.0) || (b > a) != sobe || distancia[c] == 0.0 || distancia[c + 1] == 0.0)
+      continue;
+    const double z = distancia[c] + CruzamentoCubico(resposta, u, kJanela);
+    if (std::abs(z - raio) < menorDesvio) menorDesvio = std::abs(z - raio), melhor = z;
   }
+  if (menorDesvio < kDesvioMaximoFino) aneis.raio[ultimo] = melhor;
 }
 
 void Detecta(const Matriz_real& img, int numAneis, int inicio, TabelaAneis& bruta,
              ContagemAneis& contagens, Correlacao modo, zv::RingEdgeDetector detector) {
   const bool subPixel = detector != zv::RingEdgeDetector::WholePixel;
-  const bool refinaDesiguais = detector == zv::RingEdgeDetector::SubPixelEvenEnds;
+  const bool refinaUltimo = detector == zv::RingEdgeDetector::SubPixelEvenEnds;
   const double sigma = SigmaDeteccao(numAneis);
   const int lacuna = LacunaMaxima(numAneis);
   Marr_Hildret_1d marr(sigma), fino(sigma / 2.0);
@@ -415,7 +408,7 @@ void Detecta(const Matriz_real& img, int numAneis, int inicio, TabelaAneis& brut
     bordas.Classifica(canny, std::max(1, inicio - lacuna));
     if (subPixel) RaiosSubPixel(marr, bordas, distancia, raioBorda);
     aneis.AtribuiAneis(bordas, subPixel ? raioBorda : distancia, inicio, numAneis, lacuna);
-    if (refinaDesiguais) RefinaAneisDesiguais(marr, fino, perfil, distancia, aneis);
+    if (refinaUltimo) RefinaUltimoAnel(marr, fino, perfil, distancia, aneis);
     raios->ArmazenaRaio(m, aneis);
   }
   raios->SuavizaAngulos();

@@ -127,14 +127,12 @@ void RaiosSubPixel(const Vetor_real& marr, const Vetor_real& bordas, const doubl
 
 // Locates again, with the filter `fino` narrower than the detection's `marr`, the last ring edge
 // of the ray `perfil` (sub-pixel radii in `aneis`, rays sampled one unit apart as the continuous
-// sampling gives them) and every edge from ring 2 on whose neighbouring rings lie at distances
-// differing by more than kDesigualdadeVizinhas: the crossing of the narrow filter's response of
-// the same direction nearest the edge, within kDesvioMaximoFino samples, by a cubic through the
-// four samples around it.  Edges with no such crossing keep their radius.
-inline constexpr double kDesigualdadeVizinhas = 1.15;
+// sampling gives them; rays of fewer than two rings are left): the crossing of the narrow
+// filter's response of the same direction nearest the edge, within kDesvioMaximoFino samples, by
+// a cubic through the four samples around it.  Without such a crossing the edge keeps its radius.
 inline constexpr double kDesvioMaximoFino = 2.5;
-void RefinaAneisDesiguais(const Vetor_real& marr, const Vetor_real& fino, const double* perfil,
-                          const double* distancia, Vetor_aneis& aneis);
+void RefinaUltimoAnel(const Vetor_real& marr, const Vetor_real& fino, const double* perfil,
+                      const double* distancia, Vetor_aneis& aneis);
 
 // Filter width and maximum gap between consecutive edges for a ring count.
 double SigmaDeteccao(int numAneis);
@@ -143,7 +141,7 @@ int LacunaMaxima(int numAneis);
 // Fills the raw ring table and its counts from the image of `img` around (img.xc, img.yc), with
 // whole-pixel edges (rays through floored pixels, each edge at its sample's distance) or
 // sub-pixel edges (rays along their true direction, crossings interpolated; with
-// SubPixelEvenEnds, unevenly flanked ring edges located again by RefinaAneisDesiguais).
+// SubPixelEvenEnds, each ray's last ring edge located again by RefinaUltimoAnel).
 void Detecta(const Matriz_real& img, int numAneis, int inicio, TabelaAneis& bruta,
              ContagemAneis& contagens, Correlacao modo = Correlacao::Rapida,
              zv::RingEdgeDetector detector = zv::RingEdgeDetector::WholePixel);

@@ -231,9 +231,9 @@ TEST(Detecta, SmallImagesSampleOutsideAsZero) {
 // One ray through bright and dark bands 5 samples wide (the outer rings of 32 on a flat cornea),
 // each sample the mean grey over its own width: the detection filter (sigma 3) pushes the last
 // edge, which has neighbours on one side only, away from the bands; the filter half as wide puts
-// it back on the true edge.  Edges with evenly spaced neighbours are left as found, and so is
-// ring 1 (pushed alike, by an amount the calibration takes in).
-TEST(RefinaAneisDesiguais, LastRingOfARayComesBackToTheTrueEdge) {
+// it back on the true edge.  The other edges are left as found, ring 1 too (pushed alike, by an
+// amount the calibration takes in).
+TEST(RefinaUltimoAnel, LastRingOfARayComesBackToTheTrueEdge) {
   constexpr int kBordas = 10;
   constexpr double kPrimeira = 20.5, kLargura = 5;  // edges at 20.5, 25.5, ..., 65.5
   double perfil[kAmostras], distancia[kAmostras], raioBorda[kAmostras];
@@ -259,7 +259,7 @@ TEST(RefinaAneisDesiguais, LastRingOfARayComesBackToTheTrueEdge) {
   Vetor_aneis aneis;
   aneis.AtribuiAneis(bordas, raioBorda, 1, 32, 14);
   const Vetor_aneis antes = aneis;
-  RefinaAneisDesiguais(marr, fino, perfil, distancia, aneis);
+  RefinaUltimoAnel(marr, fino, perfil, distancia, aneis);
 
   ASSERT_GT(aneis.raio[kBordas], 0.0);
   ASSERT_EQ(aneis.raio[kBordas + 1], 0.0);
@@ -267,9 +267,7 @@ TEST(RefinaAneisDesiguais, LastRingOfARayComesBackToTheTrueEdge) {
   // Measured 0.91 pixel outwards with the detection filter alone.
   EXPECT_GT(antes.raio[kBordas] - ultima, 0.5);
   EXPECT_NEAR(aneis.raio[kBordas], ultima, 0.02);
-  // Ring 2 is flanked unevenly once ring 1 is pushed inwards, and is located again.
-  EXPECT_EQ(aneis.raio[1], antes.raio[1]);
-  for (int j = 3; j <= kBordas - 2; ++j) EXPECT_EQ(aneis.raio[j], antes.raio[j]) << "ring " << j;
+  for (int j = 1; j < kBordas; ++j) EXPECT_EQ(aneis.raio[j], antes.raio[j]) << "ring " << j;
 }
 
 TEST(RefinaCentro, FindsTheBrightSpotOrKeepsTheClick) {
