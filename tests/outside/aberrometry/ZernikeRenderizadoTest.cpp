@@ -117,7 +117,7 @@ TEST_F(ZernikeRenderizado, PrimarySphericalAberrationOfConicoids) {
 
 // Decentred cones within 10 % of the model's coma: measured +3 % on the small ones, +7 % on
 // the advanced inferior one (+33 % before each ring's point of the cone was the median of what
-// its edges name).  The advanced superior cone is printed, not held: +56 % (+134 % before).
+// its edges name).  The advanced superior cone is printed, not held: +58 % (+134 % before).
 // From its exact ring edges the reconstruction gives +8 % (maps_elevation_test); what is left
 // comes from its rings as the chain reads them (the powers smoothed along the radius across
 // a peak of 62 D) and from its reflex lying 0.26 mm off the instrument's axis.
