@@ -1,6 +1,8 @@
 // The automatic processing of one captured picture on arbitrary pixels: centre refinement,
 // detection, clean-up and finishing with a calibration, as the review window and vessik-batch
-// run it.  The input's bytes are the grey levels of a 640 x 480 picture, repeated as needed.
+// run it, with each ring edge detector a calibration can name.  The first byte chooses the ring
+// count (bit 0) and the detector (the rest, modulo 3); the bytes from the fifth on are the grey
+// levels of a 640 x 480 picture, repeated as needed.
 #include <memory>
 #include <vector>
 
@@ -17,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return zv::fuzz::Arquivo("Coef.txt", texto);
   }();
   const int numAneis = data[0] % 2 ? 16 : 32;
+  const auto detector = static_cast<zv::RingEdgeDetector>((data[0] / 2) % 3);
   const double x = 300 + data[1] % 41, y = 220 + data[2] % 41;
   const int inicio = data[3];
   std::vector<uint8_t> cinza(static_cast<size_t>(kLarguraMax) * kAlturaMax);
@@ -25,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zv::UnattendedDialogs dialogs;
   auto sessao = std::make_unique<ProcessingSession>(numAneis, 0.024, "", dialogs);
   sessao->DefineArquivoCoeficientes(coef);
+  sessao->DefineDetector(detector);
   sessao->ProcessaAneis(imagem, x, y, inicio);
   sessao->FinalizaImagem();
   return 0;
