@@ -2,7 +2,7 @@
 // centre refinement, detection, clean-up after a detection and finishing, with the
 // correlations summed over the kernels' support four outputs at a time, beside the plain
 // direct 300 x 300 sums, with each ring edge detector a calibration can name (whole-pixel,
-// sub-pixel, sub-pixel with the unevenly flanked edges located again).  Before timing, both sum
+// sub-pixel, sub-pixel with each ray's last ring edge located again).  Before timing, both sum
 // forms must give identical tables bit for bit with every detector.
 //
 //   build/bin/vessik_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true

@@ -344,7 +344,7 @@ double CruzamentoCubico(const double* r, int i, int n) {
 // The detection filter spans a few bands.  Where the edges on both sides of an edge lie at equal
 // distances their effects on its crossing cancel; the last edge of a ray has neighbours on one
 // side only and is pushed away from them, the more as the bands narrow, so its radius depends on
-// the eye's shape by up to a pixel (the last of 32 rings: +1.1 px on a prolate eye, +2.0 px on an
+// the eye's shape by up to a pixel (the last of 32 rings: +1.0 px on a prolate eye, +1.9 px on an
 // oblate one, against +0.87 px on every interior edge), which no calibration on spheres can take
 // out.  A filter half as wide hardly feels the neighbours at these distances but follows noise
 // more, so it serves only that edge.  Ring 1, pushed alike from the reflex inside it, is left as

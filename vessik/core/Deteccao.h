@@ -38,7 +38,8 @@ class Vetor_real {
   // support and evaluated four outputs at a time.  Gives the direct sums' values exactly.
   void CorrelacionaRapida(const double* entrada);
   // One output of the correlation, perfil[i] of the sums above, without filling the profile:
-  // the sum over the kernel's support, in increasing offset.
+  // the sum over the kernel's support in increasing offset (where the support wraps round the
+  // ray, its terms come in another order than the sums above take them).
   double CorrelacaoEm(const double* entrada, int i) const;
 
   // Edge marking on a vector used as the edge vector (0 none, 255 edge, 100 darkening,
