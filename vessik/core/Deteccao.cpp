@@ -318,6 +318,9 @@ void RaiosSubPixel(const Vetor_real& marr, const Vetor_real& bordas, const doubl
 
 namespace {
 
+// How far, in samples, the narrow filter's crossing may lie from the detection filter's.
+constexpr double kDesvioMaximoFino = 2.5;
+
 // The zero of the cubic through r[i - 1 .. i + 2] between samples i and i + 1 (whose values have
 // opposite signs), as a fraction of the step: Newton steps from the straight-line crossing.
 // Next to the ends of the n samples of r, the straight-line crossing.

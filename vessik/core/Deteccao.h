@@ -129,9 +129,8 @@ void RaiosSubPixel(const Vetor_real& marr, const Vetor_real& bordas, const doubl
 // Locates again, with the filter `fino` narrower than the detection's `marr`, the last ring edge
 // of the ray `perfil` (sub-pixel radii in `aneis`, rays sampled one unit apart as the continuous
 // sampling gives them; rays of fewer than two rings are left): the crossing of the narrow
-// filter's response of the same direction nearest the edge, within kDesvioMaximoFino samples, by
-// a cubic through the four samples around it.  Without such a crossing the edge keeps its radius.
-inline constexpr double kDesvioMaximoFino = 2.5;
+// filter's response of the same direction nearest the edge, within 2.5 samples, by a cubic
+// through the four samples around it.  Without such a crossing the edge keeps its radius.
 void RefinaUltimoAnel(const Vetor_real& marr, const Vetor_real& fino, const double* perfil,
                       const double* distancia, Vetor_aneis& aneis);
 
