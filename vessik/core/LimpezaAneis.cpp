@@ -288,9 +288,12 @@ void FiltrosAneis::CompletaAneis() {
     contagens_[k - 1] = n_;
   }
   Retoque();
+  // Made-up rings closer than 4 pixels are spread apart.  A ring the detector measured keeps
+  // its radius: on a steep cone's flank real rings lie 2 to 4 pixels apart, and 2 pixels more
+  // would read several dioptres flatter right where the cone is.
   for (int k = 1; k <= kAngulos; ++k)
     for (int j = 2; j <= n_; ++j)
-      if (W(k, j) - W(k, j - 1) < 4) W(k, j) += 2;
+      if (W(k, j) - W(k, j - 1) < 4 && !Medido(k, j)) W(k, j) += 2;
 }
 
 void FiltrosAneis::RetomaAneisCortados() {

@@ -60,6 +60,9 @@ class FiltrosAneis {
   virtual void PreencheLacunas();
   virtual void CorrigeAnel1();
   virtual void CortaAposFalha();
+  // Extends every row to the full ring count, one retouch, then moves each ring that lies less
+  // than 4 pixels outside the previous one out by 2 pixels, unless it is the detector's own
+  // measurement.
   virtual void CompletaAneis();
   // Rows the clean-up cut short where the detector went on seeing rings: on a steep cone's
   // flank a ring's radius changes faster between meridians than the window passes allow, and

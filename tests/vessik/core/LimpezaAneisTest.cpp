@@ -484,8 +484,8 @@ TEST(RetomaAneisCortados, ARowTakesBackOnlyTheRawRingsThatFollowOnSmoothly) {
          for (int r = 8; r <= 16; ++r) t.D(k, r) += 4;
        },
        0, 7},
-      {"neighbouring row 3 pixels away on ring 12", [](Tabelas& t, int k) { t.D(k, 12) += 3; },
-       101, 11},
+      {"neighbouring row 3 pixels away on ring 12", [](Tabelas& t, int k) { t.D(k, 12) += 3; }, 101,
+       11},
       {"raw rows 3 pixels off the kept ring 5",
        [](Tabelas& t, int k) {
          for (int r = 5; r <= 16; ++r) t.D(k, r) += 3;
@@ -519,6 +519,16 @@ TEST(CompletaAneis, RingsCloserThan4PixelsMoveOut2PixelsOnce) {
   t->Filtros().CompletaAneis();
   EXPECT_EQ(t->W(5, 2), 13.0);
   EXPECT_EQ(t->W(5, 3), 30.0);
+}
+
+// On a steep cone's flank the detector sees rings 2 to 4 pixels apart: measured radii stay.
+TEST(CompletaAneis, MeasuredRingsCloserThan4PixelsStay) {
+  auto t = Novas();
+  t->Regular(0, 10);
+  for (int k = 1; k <= kAngulos; ++k)
+    for (int r = 3; r <= 6; ++r) t->W(k, r) = t->D(k, r) = 30 + 3.0 * (r - 3);
+  t->Filtros().CompletaAneis();
+  for (int r = 3; r <= 6; ++r) EXPECT_EQ(t->W(5, r), 30 + 3.0 * (r - 3)) << r;
 }
 
 TEST(LimpezaAposDeteccao, KeepsACleanTableAndRepairsAStrayPoint) {
