@@ -57,9 +57,6 @@ class ZernikeRenderizado : public zv::test::ComCalibracaoSimulada {
   }
 };
 
-
-
-
 // The largest of the trefoil and quadrafoil terms (j 6, 9, 10, 14).
 double Folios(const AnaliseZernike& a) {
   double maior = 0;
@@ -117,10 +114,12 @@ TEST_F(ZernikeRenderizado, PrimarySphericalAberrationOfConicoids) {
 
 // Decentred cones within 10 % of the model's coma: measured +3 % on the small ones, +7 % on
 // the advanced inferior one (+33 % before each ring's point of the cone was the median of what
-// its edges name).  The advanced superior cone is printed, not held: +58 % (+134 % before).
-// From its exact ring edges the reconstruction gives +8 % (maps_elevation_test); what is left
-// comes from its rings as the chain reads them (the powers smoothed along the radius across
-// a peak of 62 D) and from its reflex lying 0.26 mm off the instrument's axis.
+// its edges name).  The advanced superior cone is printed, not held: +12 % (+58 % while the
+// rings' clean-up moved the measured rings of its flank 2 pixels out, +134 % before that).
+// From its exact ring edges the reconstruction gives +8 % (maps_elevation_test), +7 % about
+// the chain's centre; the chain's tables hold every ring edge 7/8 pixel further out than the
+// picture (the smoothing across meridians), which alone moves this cone's coma by 10 % per
+// pixel.
 TEST_F(ZernikeRenderizado, ComaOfDecentredCones) {
   std::printf("cone                     coma um  model um  ratio\n");
   struct Caso {

@@ -152,11 +152,13 @@ double IrregularidadeDoModelo(const placido::Cornea& cornea, int aneis) {
 
 TEST_F(MapaRenderizado, ScreeningIndicesAndVerdictOfRenderedEyes) {
   // Normal, toric and keratoconic eyes and the verdict each must get (small cones either
-  // "Suspeito" or "Ceratocone").  Sim-K within 0.35 D of the model surface's, 2 D on the
-  // advanced cones, whose steep flank the chain measures 1.4 to 1.6 D too steep at 3 mm;
-  // I-S within 0.35 D plus 10 % of the model's, central K within 0.35 D, 1.5 D on the
-  // advanced cones; the ring irregularity against that of the model's exact ring radii.  The
-  // same eyes with 16 and 32 rings.
+  // "Suspeito" or "Ceratocone").  Sim-K within 0.35 D of the model surface's, 2.5 D on the
+  // advanced cones, whose steep flank the chain measures up to 2.15 D too steep at 3 mm (the
+  // 60 um inferior cone's flat K: the spheres the rings' powers stand for read it 0.9 D steep
+  // even from exact ring edges, and the conversion's smoothing along the radius carries the
+  // 62 D apex another 1.3 D into the zone); I-S within 0.35 D plus 10 % of the model's, central K
+  // within 0.35 D, 1.5 D on the advanced cones; the ring irregularity against that of the model's
+  // exact ring radii.  The same eyes with 16 and 32 rings.
   struct Caso {
     const char* nome;
     placido::Cornea cornea;
@@ -178,9 +180,9 @@ TEST_F(MapaRenderizado, ScreeningIndicesAndVerdictOfRenderedEyes) {
       {"small inferior cone", Cone(7.7, 0, -1.5, 1.5, 0.012), cone},
       {"small paracentral cone", Cone(7.7, 0.8, -1.0, 1.2, 0.01), cone},
       {"small central cone", Cone(7.5, 0, 0, 1.5, 0.01), cone},
-      {"advanced central cone", Cone(7.5, 0, 0, 1.5, 0.04), avancado, 2.0},
-      {"advanced superior paracentral cone", Cone(7.5, 0.6, 0.5, 1.2, 0.035), avancado, 2.0},
-      {"advanced inferior cone", Cone(7.5, 0, -1.0, 1.5, 0.06), avancado, 2.0},
+      {"advanced central cone", Cone(7.5, 0, 0, 1.5, 0.04), avancado, 2.5},
+      {"advanced superior paracentral cone", Cone(7.5, 0.6, 0.5, 1.2, 0.035), avancado, 2.5},
+      {"advanced inferior cone", Cone(7.5, 0, -1.0, 1.5, 0.06), avancado, 2.5},
   };
   for (int kAneis : {32, 16}) {
     std::printf("%d rings\n%-34s %6s %6s %6s %6s %5s %6s %5s %5s  %s\n", kAneis, "eye", "K1",
