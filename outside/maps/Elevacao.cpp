@@ -135,11 +135,16 @@ double SagittaNoRaio(const GradePotencia& base, const GradePotencia& axial, int 
 // its power is the calibration's conversion of its radius.  The stored powers are smoothed
 // along and across the meridians, which moves each edge's point by a few hundredths of a
 // millimetre in a pattern that follows the cornea's shape (four-fold on a toric, one-sided on a
-// cone) and would come back as that shape in the slopes; the median of the points a ring's edges
-// name is the ring's point without it.  Only for a ring whose median lies nearer that edge of
-// the cone than either neighbouring edge: tables whose rings name other points (made up, or of
-// another instrument) keep each edge's own point.  `alvos[m][i]` is knot i (ring i) of
-// meridian m.
+// cone) and would come back as that shape in the slopes.  Only for a ring whose median point
+// lies nearer that edge of the cone than either neighbouring edge (tables whose rings name other
+// points, made up or of another instrument, keep each edge's own point):
+//  - a ring between two others is placed at its edge in the picture, so its point is the cone's
+//    edge itself, free also of the smoothing along the radius, which moves the points of every
+//    edge of a ring alike on an aspheric cornea;
+//  - ring 1 and the last ring, whose edges the detection filter pushes by part of a pixel (they
+//    have neighbours on one side only), take the median of the points their edges name, which
+//    stays consistent with their radii.
+// `alvos[m][i]` is knot i (ring i) of meridian m.
 void UmAlvoPorAnel(std::vector<std::vector<double>>& alvos, const placido::PlacidoTarget& cone) {
   std::vector<double> pontos;
   for (int anel = 1; anel <= cone.Rings(); ++anel) {
@@ -157,7 +162,7 @@ void UmAlvoPorAnel(std::vector<std::vector<double>>& alvos, const placido::Placi
     if (!(std::abs(mediana - aresta) < espacamento / 2)) continue;
     for (auto& meridiano : alvos)
       if (static_cast<size_t>(anel) < meridiano.size() && std::isfinite(meridiano[anel]))
-        meridiano[anel] = mediana;
+        meridiano[anel] = anel > 1 && anel < cone.Rings() ? aresta : mediana;
   }
 }
 

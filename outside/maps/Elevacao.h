@@ -8,8 +8,9 @@
 // From the reflection geometry of every ring edge, when the instrument's Placido cone is known:
 // the calibration converts a ring edge into the power of the sphere that reflects it there, and
 // that sphere's reflected ray names the point of the cone the edge comes from.  A ring's edge is
-// one circle of the cone, so the ring's point is taken as the median of what its edges name,
-// which leaves out the per-edge error of the smoothed powers.  The cornea is
+// one circle of the cone, so the ring's point is the cone's edge itself (ring 1 and the last
+// ring: the median of what their edges name), which leaves out the error of the smoothed
+// powers.  The cornea is
 // not that sphere: its point lies higher or lower than the sphere's, and where it is not round
 // its normal leans sideways out of the meridian's plane, so its reflected ray must leave with
 // another slope to reach the same point of the cone.  Along each meridian, outwards from the

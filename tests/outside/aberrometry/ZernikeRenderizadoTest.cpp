@@ -112,28 +112,25 @@ TEST_F(ZernikeRenderizado, PrimarySphericalAberrationOfConicoids) {
   }
 }
 
-// Decentred cones within 10 % of the model's coma: measured +1 to +3 % on the small ones, +7 %
-// on the advanced inferior one (+33 % before each ring's point of the cone was the median of
-// what its edges name).  The advanced superior cone within 15 %: +12 % (+58 % while the rings'
-// clean-up moved the measured rings of its flank 2 pixels out, +134 % before that).  From its
-// exact ring edges the reconstruction gives +8 % (maps_elevation_test), +7 % about the chain's
-// centre; the chain's tables hold every ring edge 7/8 pixel further out than the picture (the
-// smoothing across meridians), which alone moves this cone's coma by 10 % per pixel.
+// Decentred cones within 10 % of the model's coma: measured +1 %, 0 %, +3 % and, on the advanced
+// superior paracentral cone, +9 % (+12 % before the rings were placed at their edges in the
+// picture and the ring points on the cone's own edges, +58 % while the rings' clean-up moved
+// the measured rings of its flank 2 pixels out).  From its exact ring edges the reconstruction
+// gives +8 % (maps_elevation_test): the cone's axis passes 0.26 mm from the reflex.
 TEST_F(ZernikeRenderizado, ComaOfDecentredCones) {
   std::printf("cone                     coma um  model um  ratio\n");
   struct Caso {
     const char* nome;
     placido::Cornea cornea;
-    double tolerancia;  // of the model's coma
-  } casos[] = {{"inferior 7.7 h 0.012", Cone(7.7, 0, -1.5, 1.5, 0.012), 0.1},
-               {"paracentral 7.7 h 0.01", Cone(7.7, 0.8, -1.0, 1.2, 0.01), 0.1},
-               {"inferior 7.5 h 0.03", Cone(7.5, 0, -1.0, 1.5, 0.03), 0.1},
-               {"superior 7.5 h 0.035", Cone(7.5, 0.6, 0.5, 1.2, 0.035), 0.15}};
+  } casos[] = {{"inferior 7.7 h 0.012", Cone(7.7, 0, -1.5, 1.5, 0.012)},
+               {"paracentral 7.7 h 0.01", Cone(7.7, 0.8, -1.0, 1.2, 0.01)},
+               {"inferior 7.5 h 0.03", Cone(7.5, 0, -1.0, 1.5, 0.03)},
+               {"superior 7.5 h 0.035", Cone(7.5, 0.6, 0.5, 1.2, 0.035)}};
   for (const Caso& c : casos) {
     const AnaliseZernike a = Medida(c.cornea), m = TermosDoModelo(c.cornea);
     ASSERT_TRUE(a.valida);
     std::printf("%-24s %7.4f  %8.4f  %5.3f\n", c.nome, Coma(a), Coma(m), Coma(a) / Coma(m));
-    EXPECT_NEAR(Coma(a), Coma(m), c.tolerancia * Coma(m)) << c.nome;
+    EXPECT_NEAR(Coma(a), Coma(m), 0.1 * Coma(m)) << c.nome;
   }
 }
 

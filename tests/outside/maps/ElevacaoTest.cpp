@@ -1,7 +1,8 @@
 // The surface reconstructed from the reflection geometry of the ring edges, on tables built
 // from the model's exact edges, each converted into the power of the sphere that reflects it
-// there (what a perfect calibration on spheres gives): the method alone, without the detector
-// or the smoothing of the conversion.
+// there (what a perfect calibration on spheres gives), each radius written 7/8 pixel out as the
+// detector writes it: the method alone, without the detector or the smoothing of the
+// conversion.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -48,7 +49,7 @@ std::unique_ptr<Exame> TabelasExatas(const placido::Cornea& cornea, int aneis) {
     for (; j <= aneis; ++j) {
       const double r = placido::EdgeImageRadiusPx(cornea, aneis, j, AnguloClinico(m));
       if (r < 0) break;
-      e->pixels[m - 1][j] = r;
+      e->pixels[m - 1][j] = r + kDeslocamentoDaSuavizacaoPx;
       e->dioptrias[m - 1][j] = PotenciaDaEsfera(r * mm, placido::TargetEdgeZMm(aneis, j));
     }
     e->aneis[m - 1] = j - 1;
@@ -179,7 +180,7 @@ std::unique_ptr<Exame> TabelasExatasDoReflexo(const placido::Cornea& cornea, int
         (passou ? fora : dentro) = r;
       }
       if (fora > 5.4) break;
-      e->pixels[m - 1][j] = fora / mm;
+      e->pixels[m - 1][j] = fora / mm + kDeslocamentoDaSuavizacaoPx;
       e->dioptrias[m - 1][j] = PotenciaDaEsfera(fora, placido::TargetEdgeZMm(aneis, j));
     }
     e->aneis[m - 1] = j - 1;

@@ -21,15 +21,16 @@ struct Exame {
   TMatrizAng aneis{};
 };
 
-// Ring j at j x 7 pixels on every meridian, power(clinical angle, radius mm) rounded to 0.01 D
-// as the processing writes it; column 0 holds ring 1's power.
+// Ring j's edge at j x 7 pixels on every meridian (its table radius 7/8 pixel further out, as
+// the detector writes it), power(clinical angle, radius mm) rounded to 0.01 D as the processing
+// writes it; column 0 holds ring 1's power.
 std::unique_ptr<Exame> Tabelas(const std::function<double(double, double)>& potencia) {
   auto e = std::make_unique<Exame>();
   for (int k = 0; k < 360; ++k) {
     const double angulo = AnguloClinico(k + 1);
     e->aneis[k] = 32;
     for (int j = 1; j <= 32; ++j) {
-      e->pixels[k][j] = 7.0 * j;
+      e->pixels[k][j] = 7.0 * j + kDeslocamentoDaSuavizacaoPx;
       e->dioptrias[k][j] = std::round(potencia(angulo, 7.0 * j * kFator) * 100) / 100;
     }
     e->dioptrias[k][0] = e->dioptrias[k][1];

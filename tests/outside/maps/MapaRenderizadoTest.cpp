@@ -153,10 +153,10 @@ double IrregularidadeDoModelo(const placido::Cornea& cornea, int aneis) {
 TEST_F(MapaRenderizado, ScreeningIndicesAndVerdictOfRenderedEyes) {
   // Normal, toric and keratoconic eyes and the verdict each must get (small cones either
   // "Suspeito" or "Ceratocone").  Sim-K within 0.35 D of the model surface's, 2.5 D on the
-  // advanced cones, whose steep flank the chain measures up to 2.15 D too steep at 3 mm (the
-  // 60 um inferior cone's flat K: the spheres the rings' powers stand for read it 0.9 D steep
+  // advanced cones, whose steep flank the chain measures up to 1.96 D too steep at 3 mm (the
+  // 60 um inferior cone's flat K: the spheres the rings' powers stand for read it 1.1 D steep
   // even from exact ring edges, and the conversion's smoothing along the radius carries the
-  // 62 D apex another 1.3 D into the zone); I-S within 0.35 D plus 10 % of the model's, central K
+  // 62 D apex further into the zone); I-S within 0.35 D plus 10 % of the model's, central K
   // within 0.35 D, 1.5 D on the advanced cones; the ring irregularity against that of the model's
   // exact ring radii.  The same eyes with 16 and 32 rings.
   struct Caso {
@@ -278,12 +278,14 @@ TEST_F(MapaRenderizado, ScreeningIsRepeatableUnderNoiseAndDecentration) {
 // Tangential power of conicoids from prolate to oblate, 16 and 32 rings, against the model's
 // meridional curvature from the reflex out to 4.5 mm: the mean over all meridians at each
 // radius and the worst single meridian, with the mean error of the axial map it comes from.
-// Held within 0.25 D out to 3.5 mm on every meridian (measured 0.24 D at most), and beyond, out
-// to 4.5 mm wherever the rings reach on every meridian, the mean within 0.25 D (measured 0.22 D
+// Held within 0.25 D out to 3.5 mm on every meridian (measured 0.24 D at most) and there the
+// mean within 0.1 D (measured 0.07 D at most; up to 0.16 D before the rings were placed at
+// their edges in the picture and the ring points on the cone's own edges), and beyond, out to
+// 4.5 mm wherever the rings reach on every meridian, the mean within 0.25 D (measured 0.22 D
 // at most; 1.2 to 1.8 D on the oblate ones before the outermost edge was located with the
-// narrow filter).  Not held: 16 rings, Q +0.6 at 4.0 mm, measured -0.39 D: its last rings are
-// 8.6 pixels apart and narrowing, and the edges before the last are still pushed 0.05 pixel
-// inwards by the detection filter (their neighbours' spacings differ by less than it corrects).
+// narrow filter).  Not held: 16 rings, Q +0.6 at 4.0 mm, measured +0.43 D (-0.39 D before):
+// its last rings are 8.6 pixels apart and narrowing, between the last two the derivative has
+// knots on one side only, and the last ring keeps the point its edges name.
 TEST_F(MapaRenderizado, TangentialPowerOfConicoids) {
   std::printf("rings     Q   r mm  model D  mean err  worst err  axial err\n");
   for (int aneis : {16, 32})
@@ -314,6 +316,7 @@ TEST_F(MapaRenderizado, TangentialPowerOfConicoids) {
         if (r <= 3.5) {
           EXPECT_EQ(n, kMeridianos) << aneis << " " << q << " " << r;
           EXPECT_LT(std::abs(pior), 0.25) << aneis << " " << q << " " << r;
+          EXPECT_LT(std::abs(soma / n), 0.1) << aneis << " " << q << " " << r;
         } else if (n == kMeridianos && !(aneis == 16 && q > 0.5)) {
           EXPECT_LT(std::abs(soma / n), 0.25) << aneis << " " << q << " " << r;
         }
