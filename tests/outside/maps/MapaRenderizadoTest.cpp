@@ -279,7 +279,7 @@ TEST_F(MapaRenderizado, ScreeningIsRepeatableUnderNoiseAndDecentration) {
 // meridional curvature from the reflex out to 4.5 mm: the mean over all meridians at each
 // radius and the worst single meridian, with the mean error of the axial map it comes from.
 // Held within 0.25 D out to 3.5 mm on every meridian (measured 0.24 D at most) and there the
-// mean within 0.1 D (measured 0.07 D at most; up to 0.16 D before the rings were placed at
+// mean within 0.1 D (measured 0.07 D at most; up to 0.13 D before the rings were placed at
 // their edges in the picture and the ring points on the cone's own edges), and beyond, out to
 // 4.5 mm wherever the rings reach on every meridian, the mean within 0.25 D (measured 0.22 D
 // at most; 1.2 to 1.8 D on the oblate ones before the outermost edge was located with the
