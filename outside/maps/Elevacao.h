@@ -10,13 +10,13 @@
 // that sphere's reflected ray names the point of the cone the edge comes from.  A ring's edge is
 // one circle of the cone, so the ring's point is the cone's edge itself (ring 1 and the last
 // ring: the median of what their edges name), which leaves out the error of the smoothed
-// powers.  The cornea is
-// not that sphere: its point lies higher or lower than the sphere's, and where it is not round
-// its normal leans sideways out of the meridian's plane, so its reflected ray must leave with
-// another slope to reach the same point of the cone.  Along each meridian, outwards from the
-// apex, the slope at each ring edge is solved from the height reached so far and the sideways
-// slope of the heights of the neighbouring meridians, and the height steps from edge to edge
-// along the arc the two slopes define; the sideways slopes come from the previous pass.
+// powers.  The cornea is not that sphere: its point lies higher or lower than the sphere's, and
+// where it is not round its normal leans sideways out of the meridian's plane, so its reflected
+// ray must leave with another slope to reach the same point of the cone.  Along each meridian,
+// outwards from the apex, the slope at each ring edge is solved from the height reached so far
+// and the sideways slope of the heights of the neighbouring meridians, and the height steps from
+// edge to edge along the arc the two slopes define; the sideways slopes come from the previous
+// pass.
 #pragma once
 #include "MapaCurvatura.h"
 

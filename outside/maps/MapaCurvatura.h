@@ -65,16 +65,9 @@ class GradePotencia {
   std::vector<int> inicioMedido_;
 };
 
-// How far the ring radii of an exam's pixel table lie outside the ring edges in the picture.
-// The detector's smoothing across meridians makes each row the mean of itself, the three rows
-// ahead and the three behind (already smoothed) plus half a pixel, so a ring of constant radius
-// d settles at v = (4 d + 3 v) / 7 + 0.5, that is d + 7/8.  The calibration takes the offset in
-// with the rest of a ring's radius; where a ring lies on the cornea it does not.
-inline constexpr double kDeslocamentoDaSuavizacaoPx = 0.875;
-
 // One value per knot of a meridian's profile: radius in mm from the centre, the centre (radius
 // 0) first, then the rings outwards at their edges in the picture (the table's radius less
-// kDeslocamentoDaSuavizacaoPx).
+// vessik::kDeslocamentoDaSuavizacaoPx).
 struct PerfilMeridiano {
   std::vector<double> raios, valores;
 };

@@ -49,7 +49,7 @@ std::unique_ptr<Exame> TabelasExatas(const placido::Cornea& cornea, int aneis) {
     for (; j <= aneis; ++j) {
       const double r = placido::EdgeImageRadiusPx(cornea, aneis, j, AnguloClinico(m));
       if (r < 0) break;
-      e->pixels[m - 1][j] = r + kDeslocamentoDaSuavizacaoPx;
+      e->pixels[m - 1][j] = r + vessik::kDeslocamentoDaSuavizacaoPx;
       e->dioptrias[m - 1][j] = PotenciaDaEsfera(r * mm, placido::TargetEdgeZMm(aneis, j));
     }
     e->aneis[m - 1] = j - 1;
@@ -180,7 +180,7 @@ std::unique_ptr<Exame> TabelasExatasDoReflexo(const placido::Cornea& cornea, int
         (passou ? fora : dentro) = r;
       }
       if (fora > 5.4) break;
-      e->pixels[m - 1][j] = fora / mm + kDeslocamentoDaSuavizacaoPx;
+      e->pixels[m - 1][j] = fora / mm + vessik::kDeslocamentoDaSuavizacaoPx;
       e->dioptrias[m - 1][j] = PotenciaDaEsfera(fora, placido::TargetEdgeZMm(aneis, j));
     }
     e->aneis[m - 1] = j - 1;
