@@ -24,23 +24,74 @@ double CoefValue(std::string line, int lineNumber) {
   return value;
 }
 
+namespace {
+
+// The least-squares line y = intercept + slope·x through four points; false when the four x
+// are equal.
+bool FitLine(const std::array<double, 4>& x, const std::array<double, 4>& y, double& intercept,
+             double& slope) {
+  double sx = 0, sy = 0, sxy = 0, sxx = 0;
+  for (int s = 0; s < 4; ++s) {
+    sx += x[s];
+    sy += y[s];
+    sxy += x[s] * y[s];
+    sxx += x[s] * x[s];
+  }
+  const double g = 4 * sxx - sx * sx;
+  if (g == 0) return false;
+  intercept = (sxx * sy - sx * sxy) / g;
+  slope = (4 * sxy - sx * sy) / g;
+  return true;
+}
+
+size_t FittedRings(const std::array<std::vector<double>, 4>& rho, int rings) {
+  size_t fitted = static_cast<size_t>(std::max(rings, 0));
+  for (const auto& r : rho) fitted = std::min(fitted, r.size());
+  return fitted;
+}
+
+ConvertError RingNotFitted(size_t j) {
+  return ConvertError("o anel " + std::to_string(j + 1) + " não pode ser ajustado");
+}
+
+}  // namespace
+
 std::vector<RingCoefficients> FitRingCalibration(const std::array<double, 4>& sphereRadiiMm,
                                                  const std::array<std::vector<double>, 4>& rho,
                                                  int rings) {
-  size_t fitted = static_cast<size_t>(std::max(rings, 0));
-  for (const auto& r : rho) fitted = std::min(fitted, r.size());
   std::vector<RingCoefficients> out;
-  for (size_t j = 0; j < fitted; ++j) {
-    double sRho = 0, sR = 0, sRhoR = 0, sRhoRho = 0;
+  for (size_t j = 0; j < FittedRings(rho, rings); ++j) {
+    std::array<double, 4> x;
+    for (int s = 0; s < 4; ++s) x[s] = rho[s][j];
+    RingCoefficients c;
+    if (!FitLine(x, sphereRadiiMm, c.a, c.b)) throw RingNotFitted(j);
+    out.push_back(c);
+  }
+  return out;
+}
+
+double MirrorRadiusMm(const MirrorLaw& law, double rho) {
+  const double edge = rho - kRingTableOffsetPx;
+  if (!(edge > 0)) return 0;
+  const double curvature = law.c + law.d / edge;
+  return curvature > 0 ? 1 / curvature : 0;
+}
+
+std::vector<MirrorLaw> FitMirrorLaws(const std::array<double, 4>& sphereRadiiMm,
+                                     const std::array<std::vector<double>, 4>& rho, int rings) {
+  std::array<double, 4> curvature;
+  for (int s = 0; s < 4; ++s) curvature[s] = 1 / sphereRadiiMm[s];
+  std::vector<MirrorLaw> out;
+  for (size_t j = 0; j < FittedRings(rho, rings); ++j) {
+    std::array<double, 4> inverse;
     for (int s = 0; s < 4; ++s) {
-      sRho += rho[s][j];
-      sR += sphereRadiiMm[s];
-      sRhoR += rho[s][j] * sphereRadiiMm[s];
-      sRhoRho += rho[s][j] * rho[s][j];
+      const double edge = rho[s][j] - kRingTableOffsetPx;
+      if (!(edge > 0)) throw RingNotFitted(j);
+      inverse[s] = 1 / edge;
     }
-    const double g = 4 * sRhoRho - sRho * sRho;
-    if (g == 0) throw ConvertError("o anel " + std::to_string(j + 1) + " não pode ser ajustado");
-    out.push_back({(sRhoRho * sR - sRho * sRhoR) / g, (4 * sRhoR - sRho * sR) / g});
+    MirrorLaw law;
+    if (!FitLine(inverse, curvature, law.c, law.d)) throw RingNotFitted(j);
+    out.push_back(law);
   }
   return out;
 }
@@ -77,9 +128,37 @@ RingEdgeDetector ReadRingEdgeDetector(const std::string& coefFile) {
                      "' não é um detector de anéis conhecido; faça uma nova calibração");
 }
 
-void WriteRingEdgeDetector(const std::string& dir, RingEdgeDetector detector) {
-  WriteTextLines(JoinPath(dir, kDetectorFileName),
-                 {kDetectorWords[static_cast<std::size_t>(detector)]});
+std::vector<MirrorLaw> ReadMirrorLaws(const std::string& coefFile) {
+  const std::string file = JoinPath(ParentDirectory(coefFile), kDetectorFileName);
+  if (!FileExists(file)) return {};
+  std::vector<std::string> lines = ReadTextLines(file);
+  const auto blank = [](const std::string& l) {
+    return l.find_first_not_of(" \t") == std::string::npos;
+  };
+  while (!lines.empty() && blank(lines.back())) lines.pop_back();
+  if (lines.size() % 2 == 0)
+    throw ConvertError(std::string(kDetectorFileName) +
+                       ": a lei de um anel está incompleta; faça uma nova calibração");
+  std::vector<MirrorLaw> laws;
+  for (size_t i = 1; i + 1 < lines.size(); i += 2) {
+    MirrorLaw law;
+    if (!TryStrToFloat(lines[i], law.c) || !TryStrToFloat(lines[i + 1], law.d) ||
+        !std::isfinite(law.c) || !std::isfinite(law.d))
+      throw ConvertError(std::string(kDetectorFileName) + ", linha " + std::to_string(i + 1) +
+                         ": não é um número válido; faça uma nova calibração");
+    laws.push_back(law);
+  }
+  return laws;
+}
+
+void WriteRingEdgeDetector(const std::string& dir, RingEdgeDetector detector,
+                           const std::vector<MirrorLaw>& laws) {
+  std::vector<std::string> lines = {kDetectorWords[static_cast<std::size_t>(detector)]};
+  for (const MirrorLaw& law : laws) {
+    lines.push_back(FloatToStr(law.c));
+    lines.push_back(FloatToStr(law.d));
+  }
+  WriteTextLines(JoinPath(dir, kDetectorFileName), lines);
 }
 
 }  // namespace zv

@@ -1,4 +1,5 @@
-// "Coef.txt", the calibration file, read and applied to a table of radii.
+// "Coef.txt", the calibration file, read and applied to a table of radii; the same bytes as the
+// detector file beside it, whose mirror laws replace the lines when they agree with them.
 #include <memory>
 
 #include "Conversao.h"
@@ -8,12 +9,17 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace vessik;
-  const std::string path =
-      zv::fuzz::Arquivo("Coef.txt", {reinterpret_cast<const char*>(data), size});
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const std::string path = zv::fuzz::Arquivo("Coef.txt", bytes);
+  zv::fuzz::Arquivo(zv::kDetectorFileName, bytes);
   zv::UnattendedDialogs dialogs;
   try {
-    const auto coef = LeCoeficientes(path, kAneisMax, dialogs);
+    auto coef = LeCoeficientes(path, kAneisMax, dialogs);
     if (!coef) return 0;
+    try {
+      UsaLeisDoEspelho(zv::ReadMirrorLaws(path), *coef);
+    } catch (const zv::ConvertError&) {
+    }
     static auto raios = std::make_unique<TabelaAneis>();
     static auto potencias = std::make_unique<TabelaAneis>();
     ContagemAneis contagens;

@@ -67,6 +67,7 @@ Calibracao CalibraEsferas(const std::string& dir, int aneis) {
   }
   Calibracao out;
   out.coeficientes = FitRingCalibration(raios, rho, aneis);
+  out.leisDoEspelho = FitMirrorLaws(raios, rho, aneis);
   if (out.coeficientes.empty()) throw ConvertError("nenhum anel foi ajustado");
   out.qualidade = AvaliaCalibracao(esferas, out.coeficientes, aneis);
   return out;

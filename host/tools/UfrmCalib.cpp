@@ -75,15 +75,17 @@ void TfrmCalib::FormShow() {
 
 // The spheres were measured with the sub-pixel detector (the processing module measures every
 // calibration sphere with it), and the coefficients are only right with that detector: both
-// files change together or neither does.
-void TfrmCalib::GravaCoeficientes(const std::vector<std::string>& linhas) {
+// files change together or neither does.  The detector file also carries the mirror laws that
+// convert the ring radii of the exams.
+void TfrmCalib::GravaCoeficientes(const std::vector<std::string>& linhas,
+                                  const std::vector<MirrorLaw>& leis) {
   const std::string coef = JoinPath(dirCalibracao_, "Coef.txt");
   const bool havia = FileExists(coef);
   const std::string antigo = havia ? ReadFileBytes(coef) : std::string();
   // Written whole beside the old file and renamed over it: a failure leaves the old one.
   WriteTextLines(coef, linhas);
   try {
-    WriteRingEdgeDetector(dirCalibracao_, kNewestRingEdgeDetector);
+    WriteRingEdgeDetector(dirCalibracao_, kNewestRingEdgeDetector, leis);
   } catch (const IoError&) {
     // Coefficients of this detector must not be read by the other one.
     if (havia)
@@ -285,7 +287,7 @@ void TfrmCalib::SalvaCalibracao() {
     // Coefficients the processing would refuse would stop every later exam: the old file stays.
     recusa = RecusaDoProcessamento(linhas);
     if (recusa.empty()) {
-      GravaCoeficientes(linhas);
+      GravaCoeficientes(linhas, calibracao.leisDoEspelho);
       ultimaCalib_ = FormatDateTime(kFormatoUltimaCalib, quando);
       settings_.WriteSetting("Str", "MODULOS", "ULTIMACALIB", ultimaCalib_, false);
       settings_.LoadCalibrationSubset(records_.Infos.Modelo);

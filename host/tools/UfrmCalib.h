@@ -72,7 +72,8 @@ class TfrmCalib {
   void MostraUltimaCalib();
   // Says when the calibration in use was made by the old whole-pixel detector.
   void MostraDetector();
-  void GravaCoeficientes(const std::vector<std::string>& linhas);
+  void GravaCoeficientes(const std::vector<std::string>& linhas,
+                         const std::vector<MirrorLaw>& leis);
   std::vector<std::string> LinhasCoef(const std::vector<RingCoefficients>& fit, int aneis) const;
 
   FormView& view_;

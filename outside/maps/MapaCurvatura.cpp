@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "Elevacao.h"
+#include "RingCalibration.h"
 
 namespace mapas {
 
@@ -24,7 +25,7 @@ void Perfil(const double* linhaPixels, const double* linhaDioptrias, int aneis, 
             std::vector<double>& raios, std::vector<double>& potencias) {
   raios.clear();
   potencias.clear();
-  double anterior = vessik::kDeslocamentoDaSuavizacaoPx;
+  double anterior = zv::kRingTableOffsetPx;
   for (int j = 1; j <= aneis; ++j) {
     const double r = linhaPixels[j], p = linhaDioptrias[j];
     if (!std::isfinite(r) || r <= anterior || r > kRaioMaximoPx || !Plausivel(p)) break;
@@ -32,7 +33,7 @@ void Perfil(const double* linhaPixels, const double* linhaDioptrias, int aneis, 
       raios.push_back(0);
       potencias.push_back(Plausivel(linhaDioptrias[0]) ? linhaDioptrias[0] : p);
     }
-    raios.push_back((r - vessik::kDeslocamentoDaSuavizacaoPx) * mmPorPixel);
+    raios.push_back((r - zv::kRingTableOffsetPx) * mmPorPixel);
     potencias.push_back(p);
     anterior = r;
   }

@@ -67,7 +67,7 @@ class GradePotencia {
 
 // One value per knot of a meridian's profile: radius in mm from the centre, the centre (radius
 // 0) first, then the rings outwards at their edges in the picture (the table's radius less
-// vessik::kDeslocamentoDaSuavizacaoPx).
+// zv::kRingTableOffsetPx).
 struct PerfilMeridiano {
   std::vector<double> raios, valores;
 };

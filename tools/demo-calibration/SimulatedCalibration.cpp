@@ -44,7 +44,8 @@ void WriteSimulatedCalibration(const std::string& coefFile, int rings, RingEdgeD
     WriteTextLines(JoinPath(ParentDirectory(coefFile), std::to_string(s + 1) + ".txt"), lines);
   }
   WriteTextLines(coefFile, CoefLines(FitRingCalibration(spheres, rho, rings), rings));
-  WriteRingEdgeDetector(ParentDirectory(coefFile), detector);
+  WriteRingEdgeDetector(ParentDirectory(coefFile), detector,
+                        FitMirrorLaws(spheres, rho, rings));
 }
 
 }  // namespace zv

@@ -106,6 +106,31 @@ std::optional<Coeficientes> LeCoeficientes(const std::string& arquivo, int numAn
   return coef;
 }
 
+void UsaLeisDoEspelho(const std::vector<zv::MirrorLaw>& leis, Coeficientes& coef) {
+  const auto erro = [](const std::string& porque) {
+    return zv::ConvertError(std::string(zv::kDetectorFileName) + " não corresponde a Coef.txt (" +
+                            porque + "); faça uma nova calibração");
+  };
+  if (static_cast<int>(leis.size()) != coef.pares)
+    throw erro(std::to_string(leis.size()) + " anéis em vez de " + std::to_string(coef.pares));
+  constexpr double kRaioDoMeio = 8.3, kDiferencaMaxima = 0.1;  // mm, D
+  for (int j = 1; j <= coef.pares; ++j) {
+    coef.espelho[j] = leis[static_cast<size_t>(j - 1)];
+    if (coef.b[j] == 0) continue;  // a ring the line does not calibrate
+    const double raio = (kRaioDoMeio - coef.a[j]) / coef.b[j];
+    const double r = zv::MirrorRadiusMm(coef.espelho[j], raio);
+    if (!(r > 0) || std::fabs(kConstanteCeratometrica / r - kConstanteCeratometrica / kRaioDoMeio) >
+                        kDiferencaMaxima)
+      throw erro("anel " + std::to_string(j));
+  }
+  coef.leiDoEspelho = true;
+}
+
+double RaioDeCurvatura(const Coeficientes& coef, int j, double raio) {
+  return coef.leiDoEspelho ? zv::MirrorRadiusMm(coef.espelho[j], raio)
+                           : coef.a[j] + coef.b[j] * raio;
+}
+
 namespace {
 
 // Farthest, in rows, that a missing ring looks for a measured neighbour on either side.
@@ -223,14 +248,17 @@ bool ConverteAneis(const TabelaAneis& raios, const ContagemAneis& contagens,
     for (int j = 1; j <= std::min(contagens[k], kAneisMax); ++j) {
       // No ring there: no power either (a 0 radius would read as the intercept alone).
       if (!(raios[k][j] > 0)) continue;
-      const double g = coef.a[j] + coef.b[j] * raios[k][j];
-      if (g == 0.0) {
+      const bool semCalibracao = coef.leiDoEspelho
+                                     ? coef.espelho[j].c == 0 && coef.espelho[j].d == 0
+                                     : coef.a[j] + coef.b[j] * raios[k][j] == 0.0;
+      if (semCalibracao) {
         dialogs.Message(
             "Erro ao processar o anél " + std::to_string(j) + "\rVerifique a calibração.",
             "Informação", zv::MsgIcon::Warning);
         return false;
       }
       // A radius of curvature that is not positive is no corneal power: left without data.
+      const double g = RaioDeCurvatura(coef, j, raios[k][j]);
       if (g > 0) potencias[k][j] = kConstanteCeratometrica / g;
     }
   }

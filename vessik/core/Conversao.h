@@ -22,10 +22,13 @@ inline constexpr double kConstanteCeratometrica = 337.5;
 inline constexpr double kCordaSAG = 9.35;
 inline constexpr int kPassosPerfil = 301;  // profile cells 0..300 pixels
 
-// Per ring j = 1..32: radius of curvature a[j] + b[j] * radius in pixels, in millimetres.
+// Per ring j = 1..32: radius of curvature a[j] + b[j] * radius in pixels, in millimetres, or,
+// when the calibration recorded them, the mirror law espelho[j] (one per pair of lines).
 struct Coeficientes {
   std::array<double, kColunas> a{}, b{};
   int pares = 0;
+  std::array<zv::MirrorLaw, kColunas> espelho{};
+  bool leiDoEspelho = false;
 };
 
 // Coefficients are below this in magnitude (the rule every "Coef.txt" line is held to, which
@@ -39,6 +42,17 @@ inline constexpr double kLimiteCoeficiente = zv::kCoefficientLimit;
 // throws zv::ConvertError naming the line.
 std::optional<Coeficientes> LeCoeficientes(const std::string& arquivo, int numAneis,
                                            zv::Dialogs& dialogs);
+
+// Takes the calibration's mirror laws into `coef` in place of its lines.  The laws must be one
+// per pair of lines and agree with each line, within a tenth of a dioptre, where the line
+// gives 8.3 mm (the middle of the reference spheres): otherwise "Coef.txt" and the detector
+// file come from different calibrations, and zv::ConvertError tells the operator to calibrate
+// again.
+void UsaLeisDoEspelho(const std::vector<zv::MirrorLaw>& leis, Coeficientes& coef);
+
+// The radius of curvature, in millimetres, of ring j at `raio` pixels; 0 when the calibration
+// gives none there.
+double RaioDeCurvatura(const Coeficientes& coef, int j, double raio);
 
 // Converts rows 1..360, rings 1..contagem into `potencias` (cleared first, columns 0..N).
 // A ring without a radius (0) gets no power (0), nor does one whose radius of curvature comes

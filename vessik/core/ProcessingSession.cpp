@@ -35,8 +35,10 @@ void ProcessingSession::DefineArquivoCoeficientes(std::string arquivo) {
   // detection meanwhile keeps the whole-pixel edges.
   erroDetector_.clear();
   detector_ = zv::RingEdgeDetector::WholePixel;
+  leisDoEspelho_.clear();
   try {
     detector_ = zv::ReadRingEdgeDetector(arquivoCoef_);
+    leisDoEspelho_ = zv::ReadMirrorLaws(arquivoCoef_);
   } catch (const std::exception& e) {
     erroDetector_ = e.what();
   }
@@ -157,8 +159,9 @@ ResultadoFinalizacao ProcessingSession::Finaliza(bool emEdicao) {
     return ResultadoFinalizacao::EmEdicao;
   }
   if (!erroDetector_.empty()) throw zv::ConvertError(erroDetector_);
-  const auto coef = LeCoeficientes(arquivoCoef_, numAneis_, dialogs_);
+  auto coef = LeCoeficientes(arquivoCoef_, numAneis_, dialogs_);
   if (!coef) return ResultadoFinalizacao::CoeficientesRecusados;
+  if (!leisDoEspelho_.empty()) UsaLeisDoEspelho(leisDoEspelho_, *coef);
 
   // A calibration shorter than the exam leaves most of the table unconverted; storing it would
   // hand the host powers and an R0 that look measured but are not, so the image keeps its

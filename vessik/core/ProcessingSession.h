@@ -40,7 +40,8 @@ class ProcessingSession {
 
   int NumAneis() const { return numAneis_; }
   // The coefficient file: "Coef.txt" of the calibration directory unless set otherwise.  The
-  // ring edges are found by the detector that made that calibration (named beside it).
+  // ring edges are found by the detector that made that calibration (named beside it), and
+  // converted by the calibration's mirror laws when it recorded them there.
   const std::string& ArquivoCoeficientes() const { return arquivoCoef_; }
   void DefineArquivoCoeficientes(std::string arquivo);
   zv::RingEdgeDetector Detector() const { return detector_; }
@@ -98,6 +99,7 @@ class ProcessingSession {
   double fatorCorrecao_;
   std::string arquivoCoef_;
   zv::RingEdgeDetector detector_ = zv::RingEdgeDetector::WholePixel;
+  std::vector<zv::MirrorLaw> leisDoEspelho_;  // from the detector file; none: "Coef.txt"'s lines
   std::string erroDetector_;  // why the calibration's detector file could not be used
   zv::Dialogs& dialogs_;
   int imagemAtual_ = 1;

@@ -26,13 +26,6 @@ inline constexpr int LinhaDaDirecao(int graus) {
 
 using TabelaAneis = std::array<std::array<double, kColunas>, kAngulos>;
 
-// How far the ring radii of a detected table lie outside the ring edges in the picture, in
-// pixels.  The detector's smoothing across meridians makes each row the mean of itself, the
-// three rows ahead and the three behind (already smoothed) plus half a pixel, so a ring of
-// constant radius d settles at v = (4 d + 3 v) / 7 + 0.5, that is d + 7/8.  The calibration
-// takes the offset in with the rest of a ring's radius; where a ring lies on the cornea it does
-// not.
-inline constexpr double kDeslocamentoDaSuavizacaoPx = 0.875;
 using ContagemAneis = std::array<int, kAngulos>;
 
 // Ring radii are below this many pixels in magnitude: farther out a ring lies outside any

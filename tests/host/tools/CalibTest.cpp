@@ -440,9 +440,11 @@ TEST_F(Calib1, TheSaveNamesItsDetectorAndTheWindowPointsOutAnOldCalibration) {
   }
   ProcessaAs4();
   model.sbtProcEsfClick();
-  EXPECT_EQ(ReadTextLines(inst.Calib(kDetectorFileName)),
-            std::vector<std::string>{"subpixel-ends"});
+  // The word, then the mirror law of every ring the fit calibrated.
+  EXPECT_EQ(ReadTextLines(inst.Calib(kDetectorFileName)).front(), "subpixel-ends");
   EXPECT_EQ(ReadRingEdgeDetector(inst.Calib("Coef.txt")), RingEdgeDetector::SubPixelEvenEnds);
+  EXPECT_EQ(ReadMirrorLaws(inst.Calib("Coef.txt")).size(),
+            static_cast<size_t>(inst.records.Infos.NumAneis));
   EXPECT_EQ(view["lblDetector"].text, "");
 }
 

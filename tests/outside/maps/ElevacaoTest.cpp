@@ -14,6 +14,7 @@
 #include "Elevacao.h"
 #include "PlacidoRenderer.h"
 #include "PlacidoTarget.h"
+#include "RingCalibration.h"
 #include "Zernike.h"
 
 namespace mapas {
@@ -49,7 +50,7 @@ std::unique_ptr<Exame> TabelasExatas(const placido::Cornea& cornea, int aneis) {
     for (; j <= aneis; ++j) {
       const double r = placido::EdgeImageRadiusPx(cornea, aneis, j, AnguloClinico(m));
       if (r < 0) break;
-      e->pixels[m - 1][j] = r + vessik::kDeslocamentoDaSuavizacaoPx;
+      e->pixels[m - 1][j] = r + zv::kRingTableOffsetPx;
       e->dioptrias[m - 1][j] = PotenciaDaEsfera(r * mm, placido::TargetEdgeZMm(aneis, j));
     }
     e->aneis[m - 1] = j - 1;
@@ -180,7 +181,7 @@ std::unique_ptr<Exame> TabelasExatasDoReflexo(const placido::Cornea& cornea, int
         (passou ? fora : dentro) = r;
       }
       if (fora > 5.4) break;
-      e->pixels[m - 1][j] = fora / mm + vessik::kDeslocamentoDaSuavizacaoPx;
+      e->pixels[m - 1][j] = fora / mm + zv::kRingTableOffsetPx;
       e->dioptrias[m - 1][j] = PotenciaDaEsfera(fora, placido::TargetEdgeZMm(aneis, j));
     }
     e->aneis[m - 1] = j - 1;

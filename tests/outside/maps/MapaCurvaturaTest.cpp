@@ -10,6 +10,7 @@
 
 #include "IndicesCeratocone.h"
 #include "MapaCurvatura.h"
+#include "RingCalibration.h"
 
 namespace mapas {
 namespace {
@@ -30,7 +31,7 @@ std::unique_ptr<Exame> Tabelas(const std::function<double(double, double)>& pote
     const double angulo = AnguloClinico(k + 1);
     e->aneis[k] = 32;
     for (int j = 1; j <= 32; ++j) {
-      e->pixels[k][j] = 7.0 * j + vessik::kDeslocamentoDaSuavizacaoPx;
+      e->pixels[k][j] = 7.0 * j + zv::kRingTableOffsetPx;
       e->dioptrias[k][j] = std::round(potencia(angulo, 7.0 * j * kFator) * 100) / 100;
     }
     e->dioptrias[k][0] = e->dioptrias[k][1];

@@ -60,9 +60,9 @@ inline double LinhaDoMeridiano(double grausImagem) {
 }
 
 // Writes "Coef.txt" from the mean ring radii of the four reference spheres, each processed and
-// completed as the finishing does.  A sub-pixel calibration is recorded beside it as the
-// calibration window records it; a whole-pixel one leaves no detector file, like the
-// calibrations made before the file existed.
+// completed as the finishing does.  A sub-pixel calibration is recorded beside it, with its
+// mirror laws, as the calibration window records it; a whole-pixel one leaves no detector file,
+// like the calibrations made before the file existed.
 inline void Calibra(const std::string& arquivo, int aneis, zv::Dialogs& dialogs,
                     zv::RingEdgeDetector detector = zv::RingEdgeDetector::WholePixel) {
   const std::array<double, 4> esferas = {7.73, 8.05, 8.34, 8.91};
@@ -77,7 +77,8 @@ inline void Calibra(const std::string& arquivo, int aneis, zv::Dialogs& dialogs,
   }
   zv::WriteTextLines(arquivo, zv::CoefLines(zv::FitRingCalibration(esferas, rho, aneis), aneis));
   if (detector != zv::RingEdgeDetector::WholePixel)
-    zv::WriteRingEdgeDetector(zv::ParentDirectory(arquivo), detector);
+    zv::WriteRingEdgeDetector(zv::ParentDirectory(arquivo), detector,
+                              zv::FitMirrorLaws(esferas, rho, aneis));
 }
 
 }  // namespace vessik::test

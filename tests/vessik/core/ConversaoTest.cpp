@@ -125,6 +125,44 @@ TEST(ConverteAneis, LinearCalibrationGivesThePower) {
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
+// With the calibration's mirror laws the power is 337.5 (c + d / (ρ − 0.875)): ring 1 at
+// 20.875 px with c = 0.02 and d = 2 gives 337.5 × 0.12 = 40.5 D.  Laws from another calibration
+// than "Coef.txt"'s, or another number of them, are refused.
+TEST(ConverteAneis, MirrorLawsOfTheCalibrationGiveThePower) {
+  auto t = std::make_unique<Tabelas>();
+  Coeficientes coef;
+  coef.pares = 2;
+  // Lines that give 8.3 mm at 73 px, and a law through the same point.
+  for (int j = 1; j <= 2; ++j) coef.a[j] = 1, coef.b[j] = 0.1;
+  const zv::MirrorLaw acorda{1 / 8.3 - 2.0 / (73 - 0.875), 2.0};
+  for (int k = 0; k < kAngulos; ++k) t->raios[k][1] = t->raios[k][2] = 20.875, t->contagens[k] = 2;
+
+  struct Caso {
+    std::vector<zv::MirrorLaw> leis;
+    bool aceitas;
+  } casos[] = {
+      {{acorda, acorda}, true},
+      {{acorda}, false},                                     // one ring short
+      {{acorda, {acorda.c + 0.001, acorda.d}}, false},       // 0.34 D apart at 8.3 mm
+      {{acorda, {acorda.c + 0.0002, acorda.d}}, true},       // 0.07 D apart: the same calibration
+  };
+  for (const Caso& c : casos) {
+    Coeficientes usado = coef;
+    if (!c.aceitas) {
+      EXPECT_THROW(UsaLeisDoEspelho(c.leis, usado), zv::ConvertError) << c.leis.size();
+      EXPECT_FALSE(usado.leiDoEspelho);
+      continue;
+    }
+    UsaLeisDoEspelho(c.leis, usado);
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(ConverteAneis(t->raios, t->contagens, usado, 2, t->potencias, dialogs));
+    EXPECT_NEAR(t->potencias[17][1], 337.5 * (acorda.c + 2.0 / 20), 1e-9);
+  }
+  // By hand: c = 0.02, d = 2 at 20.875 px.
+  coef.espelho[1] = {0.02, 2}, coef.leiDoEspelho = true;
+  EXPECT_NEAR(RaioDeCurvatura(coef, 1, 20.875), 1 / 0.12, 1e-12);
+}
+
 TEST(ConverteAneis, ACalibrationShorterThanTheExamStopsAtTheFirstMissingRing) {
   auto t = std::make_unique<Tabelas>();
   Coeficientes coef;

@@ -172,7 +172,7 @@ TEST(Matriz_ang_anel, SmoothsFullNeighbourhoodsAndDropsLoneValues) {
   // y = 100 + 0.5 * 7 / 4 on every row, the first and last included.
   for (int a : {0, 1, 2, 180, 357, 358, 359}) EXPECT_DOUBLE_EQ(m->m[a][1], 100.875) << a;
   // The offset the maps take off every ring is the one the smoothing adds.
-  EXPECT_DOUBLE_EQ(m->m[180][1] - 100, kDeslocamentoDaSuavizacaoPx);
+  EXPECT_DOUBLE_EQ(m->m[180][1] - 100, zv::kRingTableOffsetPx);
   EXPECT_EQ(m->m[200][2], 0.0);
   TabelaAneis t;
   ContagemAneis n;

@@ -26,10 +26,11 @@ using test::Esfera;
 using test::InicioVarredura;
 using test::Renderiza;
 
-// Largest |error| of every ring's mean power against 337.5 / R over spheres of `raios`, each
-// rendered (dx, dy) pixels off the frame's middle, with the calibration of `dir`.
+// Largest |error| of the mean power of rings `primeiro`..N against 337.5 / R over spheres of
+// `raios`, each rendered (dx, dy) pixels off the frame's middle, with the calibration of `dir`.
 double PiorErroDosAneis(const TempDir& dir, int aneis, const std::vector<double>& raios,
-                        ScriptedDialogs& dialogs, double dx = 0, double dy = 0) {
+                        ScriptedDialogs& dialogs, double dx = 0, double dy = 0,
+                        int primeiro = 1) {
   double pior = 0;
   std::printf("rings %d: error of each ring's mean power against 337.5 / R (D)\n", aneis);
   for (double raio : raios) {
@@ -45,7 +46,7 @@ double PiorErroDosAneis(const TempDir& dir, int aneis, const std::vector<double>
       for (int k = 0; k < kAngulos; ++k) media += s->MatrizesDioptrias[0][k][j];
       media /= kAngulos;
       const double erro = media - esperado;
-      pior = std::max(pior, std::fabs(erro));
+      if (j >= primeiro) pior = std::max(pior, std::fabs(erro));
       std::printf(" %+.3f", erro);
     }
     std::printf("\n");
@@ -70,8 +71,10 @@ TEST_P(Exatidao, RingPowersOfSpheresWithinTheCalibratedRange) {
 
 // With sub-pixel edges and a calibration made by them, every ring reads the sphere's power,
 // ring 1 included, inside the calibrated range (7.73 to 8.91 mm), centred and off the frame's
-// middle.  Below it the per-ring straight line of the calibration is extrapolated, and that line,
-// not the edges, sets the error (up to 0.15 D on ring 1 of 16 at 7.2 mm).
+// middle.  Below it the mirror law holds where the straight line of "Coef.txt" would not (that
+// line reads every ring of a 7.2 mm sphere 0.06 to 0.08 D high); what is left there is ring 1,
+// which the reflex inside it pushes in by 0.09 to 0.31 pixel (16 rings) as the sphere steepens,
+// more than in proportion, and the smoothing along the meridian carries into rings 2 to 5.
 TEST_P(Exatidao, SubPixelRingPowersOfSpheresFrom72To89Millimetres) {
   const int aneis = GetParam();
   TempDir dir;
@@ -80,6 +83,7 @@ TEST_P(Exatidao, SubPixelRingPowersOfSpheresFrom72To89Millimetres) {
   struct Caso {
     std::vector<double> raios;
     double dx, dy, limite;
+    int primeiro = 1;
   } casos[] = {
       // Measured 0.015 D with 16 rings; 0.091 D with 32, all of it ring 1 (its mean radius
       // over the rays strays 0.03 pixel from the line through the other spheres' when the
@@ -88,13 +92,16 @@ TEST_P(Exatidao, SubPixelRingPowersOfSpheresFrom72To89Millimetres) {
       {{7.8, 8.1, 8.4, 8.7, 8.9}, 0, 0, aneis == 16 ? 0.05 : 0.10},
       // Measured 0.016 D with 16 rings, 0.041 D with 32.
       {{7.8, 8.1, 8.4, 8.7, 8.9}, 4.4, -2.7, 0.05},
-      // Measured 0.154 D with 16 rings, 0.077 D with 32 (the whole-pixel chain's test stays
-      // above 7.5 mm).
-      {{7.2, 7.5}, 4.4, -2.7, 0.17},
+      // Measured 0.110 D with 16 rings, 0.053 D with 32, ring 1 (the whole-pixel chain's test
+      // stays above 7.5 mm).
+      {{7.2, 7.5}, 4.4, -2.7, 0.12},
+      // Rings 6 onwards, out of ring 1's reach: measured 0.007 D with 16 rings, 0.006 D with 32.
+      {{7.2, 7.5}, 4.4, -2.7, 0.02, 6},
   };
   for (const Caso& c : casos)
-    EXPECT_LE(PiorErroDosAneis(dir, aneis, c.raios, dialogs, c.dx, c.dy), c.limite)
-        << c.raios.front() << " mm, decentred " << c.dx << ", " << c.dy;
+    EXPECT_LE(PiorErroDosAneis(dir, aneis, c.raios, dialogs, c.dx, c.dy, c.primeiro), c.limite)
+        << c.raios.front() << " mm, decentred " << c.dx << ", " << c.dy << ", from ring "
+        << c.primeiro;
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
