@@ -109,7 +109,8 @@ std::vector<std::string> CoefLines(const std::vector<RingCoefficients>& fit, int
 namespace {
 
 // The detector file's word for each detector, in the order of the enumeration.
-constexpr const char* kDetectorWords[] = {"pixel", "subpixel", "subpixel-ends"};
+constexpr const char* kDetectorWords[] = {"pixel", "subpixel", "subpixel-ends",
+                                          "subpixel-both-ends"};
 
 }  // namespace
 

@@ -72,10 +72,13 @@ enum class RingEdgeDetector {
   // As SubPixel, and each ray's last ring edge, which has neighbours on one side only, is
   // located again with a filter half as wide, which they hardly push.
   SubPixelEvenEnds,
+  // As SubPixelEvenEnds, and on targets of 16 rings ring 1, pushed inwards by the reflex inside
+  // it more than in proportion as the cornea steepens, is located again with the narrow filter.
+  SubPixelBothEnds,
 };
 
 // The detector a calibration made now records and the processing of its spheres uses.
-inline constexpr RingEdgeDetector kNewestRingEdgeDetector = RingEdgeDetector::SubPixelEvenEnds;
+inline constexpr RingEdgeDetector kNewestRingEdgeDetector = RingEdgeDetector::SubPixelBothEnds;
 
 // The file beside "Coef.txt" naming the detector in one word (line 1), and for a calibration
 // that also fitted the mirror law, that law of ring 1, 2, ... (two lines each, c then d, numbers

@@ -2,8 +2,8 @@
 // centre refinement, detection, clean-up after a detection and finishing, with the
 // correlations summed over the kernels' support four outputs at a time, beside the plain
 // direct 300 x 300 sums, with each ring edge detector a calibration can name (whole-pixel,
-// sub-pixel, sub-pixel with each ray's last ring edge located again).  Before timing, both sum
-// forms must give identical tables bit for bit with every detector.
+// sub-pixel, sub-pixel with each ray's last ring edge located again, and with ring 1 too).  Before
+// timing, both sum forms must give identical tables bit for bit with every detector.
 //
 //   build/bin/vessik_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
@@ -29,7 +29,7 @@ using vessik::ProcessingSession;
 struct Fixture {
   std::unique_ptr<vessik::ImagemRGB> image[2];  // 16 and 32 rings
   // A calibration of 16 and of 32 rings made by each detector, in the enumeration's order.
-  static constexpr int kDetectors = 3;
+  static constexpr int kDetectors = 4;
   std::string calibDir[2][kDetectors];
   zv::UnattendedDialogs dialogs;
 };
@@ -75,7 +75,7 @@ int ScanStart(int rings) {
 }
 
 // A session whose calibration was made by detector number `detector` (0 whole-pixel, 1 sub-pixel,
-// 2 sub-pixel with even ends).
+// 2 sub-pixel with even ends, 3 with both ends).
 std::unique_ptr<ProcessingSession> NewSession(int rings, int64_t detector = 0) {
   return std::make_unique<ProcessingSession>(rings, placido::MillimetresPerPixel(),
                                              Shared().calibDir[rings == 16 ? 0 : 1][detector],
@@ -142,11 +142,12 @@ void Finishing(benchmark::State& state) {
   }
 }
 
-// Arguments: 16 (0) or 32 (1) rings; the detector (0 whole-pixel, 1 sub-pixel, 2 even ends).
-BENCHMARK(ChainFast)->ArgsProduct({{0, 1}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
-BENCHMARK(ChainDirect)->ArgsProduct({{0, 1}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
-BENCHMARK(DetectionFast)->ArgsProduct({{0, 1}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
-BENCHMARK(DetectionDirect)->ArgsProduct({{0, 1}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
+// Arguments: 16 (0) or 32 (1) rings; the detector (0 whole-pixel, 1 sub-pixel, 2 even ends,
+// 3 both ends).
+BENCHMARK(ChainFast)->ArgsProduct({{0, 1}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);
+BENCHMARK(ChainDirect)->ArgsProduct({{0, 1}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);
+BENCHMARK(DetectionFast)->ArgsProduct({{0, 1}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);
+BENCHMARK(DetectionDirect)->ArgsProduct({{0, 1}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);
 BENCHMARK(CentreRefinement)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CentreSearch)->Unit(benchmark::kMillisecond);
 BENCHMARK(CleanUp)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -155,7 +156,8 @@ BENCHMARK(Finishing)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // Both correlation forms through the whole chain, with every detector: raw table, working
 // table and the stored matrices must be identical bit for bit.
 bool TablesIdentical() {
-  const char* const names[Fixture::kDetectors] = {"whole-pixel", "sub-pixel", "even-ends"};
+  const char* const names[Fixture::kDetectors] = {"whole-pixel", "sub-pixel", "even-ends",
+                                                  "both-ends"};
   for (int i = 0; i < 2 * Fixture::kDetectors; ++i) {
     const int d = i / 2;
     const int r = i % 2;

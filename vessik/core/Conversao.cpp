@@ -111,12 +111,15 @@ void UsaLeisDoEspelho(const std::vector<zv::MirrorLaw>& leis, Coeficientes& coef
     return zv::ConvertError(std::string(zv::kDetectorFileName) + " não corresponde a Coef.txt (" +
                             porque + "); faça uma nova calibração");
   };
-  if (static_cast<int>(leis.size()) != coef.pares)
-    throw erro(std::to_string(leis.size()) + " anéis em vez de " + std::to_string(coef.pares));
+  // The calibration writes "0" and "0" for the rings its spheres did not show, and no law.
+  int calibrados = coef.pares;
+  while (calibrados > 0 && coef.a[calibrados] == 0 && coef.b[calibrados] == 0) --calibrados;
+  if (static_cast<int>(leis.size()) != calibrados)
+    throw erro(std::to_string(leis.size()) + " anéis em vez de " + std::to_string(calibrados));
   constexpr double kRaioDoMeio = 8.3, kDiferencaMaxima = 0.1;  // mm, D
-  for (int j = 1; j <= coef.pares; ++j) {
+  for (int j = 1; j <= calibrados; ++j) {
     coef.espelho[j] = leis[static_cast<size_t>(j - 1)];
-    if (coef.b[j] == 0) continue;  // a ring the line does not calibrate
+    if (coef.b[j] == 0) continue;  // no line to compare with
     const double raio = (kRaioDoMeio - coef.a[j]) / coef.b[j];
     const double r = zv::MirrorRadiusMm(coef.espelho[j], raio);
     if (!(r > 0) || std::fabs(kConstanteCeratometrica / r - kConstanteCeratometrica / kRaioDoMeio) >

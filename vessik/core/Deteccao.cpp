@@ -349,17 +349,15 @@ double CruzamentoCubico(const double* r, int i, int n) {
 // side only and is pushed away from them, the more as the bands narrow, so its radius depends on
 // the eye's shape by up to a pixel (the last of 32 rings: +1.0 px on a prolate eye, +1.9 px on an
 // oblate one, against +0.87 px on every interior edge), which no calibration on spheres can take
-// out.  A filter half as wide hardly feels the neighbours at these distances but follows noise
-// more, so it serves only that edge.  Ring 1, pushed alike from the reflex inside it, is left as
-// found: what pushes it follows the apical radius, which the calibration takes in (it moves by
-// 0.02 pixel between conicoids of one apical radius), while on a ring that small the narrow
-// filter's error between samples (up to 0.03 pixel) would be 0.07 D.
-void RefinaUltimoAnel(const Vetor_real& marr, const Vetor_real& fino, const double* perfil,
-                      const double* distancia, Vetor_aneis& aneis) {
-  int ultimo = 0;
-  while (ultimo < kAneisMax && aneis.raio[ultimo + 1] > 0.0) ++ultimo;
-  if (ultimo < 2) return;
-  const double raio = aneis.raio[ultimo];
+// out.  Ring 1 is pushed inwards alike, by the reflex inside it and ring 2, and the more than in
+// proportion as the cornea steepens (16 rings: 0.09 pixel at 8.9 mm, 0.31 at 7.2 mm; 32 rings:
+// 0.49 and 0.77), which neither the calibration's line nor its mirror law takes in below the
+// reference spheres.  A filter half as wide hardly feels the neighbours at these distances
+// (within 0.03 pixel on ring 1 at every radius) but follows noise more, so it serves only the two
+// ends (ring 1 on targets of 16 rings only: see Detecta).
+void RefinaAnel(const Vetor_real& marr, const Vetor_real& fino, const double* perfil,
+                const double* distancia, Vetor_aneis& aneis, int anel) {
+  const double raio = aneis.raio[anel];
   // The crossing lies strictly between samples i and i + 1.
   const int i = std::clamp(static_cast<int>(std::floor(raio)), 0, kAmostras - 2);
   const bool sobe = marr.perfil[i + 1] > marr.perfil[i];
@@ -377,13 +375,28 @@ void RefinaUltimoAnel(const Vetor_real& marr, const Vetor_real& fino, const doub
     const double z = distancia[c] + CruzamentoCubico(resposta, u, kJanela);
     if (std::abs(z - raio) < menorDesvio) menorDesvio = std::abs(z - raio), melhor = z;
   }
-  if (menorDesvio < kDesvioMaximoFino) aneis.raio[ultimo] = melhor;
+  if (menorDesvio < kDesvioMaximoFino) aneis.raio[anel] = melhor;
+}
+
+void RefinaExtremos(const Vetor_real& marr, const Vetor_real& fino, const double* perfil,
+                    const double* distancia, Vetor_aneis& aneis, bool anel1) {
+  int ultimo = 0;
+  while (ultimo < kAneisMax && aneis.raio[ultimo + 1] > 0.0) ++ultimo;
+  if (ultimo < 2) return;
+  RefinaAnel(marr, fino, perfil, distancia, aneis, ultimo);
+  if (anel1) RefinaAnel(marr, fino, perfil, distancia, aneis, 1);
 }
 
 void Detecta(const Matriz_real& img, int numAneis, int inicio, TabelaAneis& bruta,
              ContagemAneis& contagens, Correlacao modo, zv::RingEdgeDetector detector) {
   const bool subPixel = detector != zv::RingEdgeDetector::WholePixel;
-  const bool refinaUltimo = detector == zv::RingEdgeDetector::SubPixelEvenEnds;
+  const bool refinaUltimo = detector == zv::RingEdgeDetector::SubPixelEvenEnds ||
+                            detector == zv::RingEdgeDetector::SubPixelBothEnds;
+  // Ring 1 of 32 lies some 13 pixels out, where the pixel grid alone moves a ring's mean radius
+  // by a few hundredths of a pixel with the picture's centre: there the narrow filter's
+  // crossing, unpushed but no steadier, would leave a pixel-centred reference sphere 0.07 D off
+  // its calibration.  Ring 1 of 16 lies twice as far out.
+  const bool refinaAnel1 = detector == zv::RingEdgeDetector::SubPixelBothEnds && numAneis == 16;
   const double sigma = SigmaDeteccao(numAneis);
   const int lacuna = LacunaMaxima(numAneis);
   Marr_Hildret_1d marr(sigma), fino(sigma / 2.0);
@@ -411,7 +424,7 @@ void Detecta(const Matriz_real& img, int numAneis, int inicio, TabelaAneis& brut
     bordas.Classifica(canny, std::max(1, inicio - lacuna));
     if (subPixel) RaiosSubPixel(marr, bordas, distancia, raioBorda);
     aneis.AtribuiAneis(bordas, subPixel ? raioBorda : distancia, inicio, numAneis, lacuna);
-    if (refinaUltimo) RefinaUltimoAnel(marr, fino, perfil, distancia, aneis);
+    if (refinaUltimo) RefinaExtremos(marr, fino, perfil, distancia, aneis, refinaAnel1);
     raios->ArmazenaRaio(m, aneis);
   }
   raios->SuavizaAngulos();

@@ -126,13 +126,17 @@ enum class Correlacao { Rapida, Direta };
 void RaiosSubPixel(const Vetor_real& marr, const Vetor_real& bordas, const double* distancia,
                    double* raioBorda);
 
-// Locates again, with the filter `fino` narrower than the detection's `marr`, the last ring edge
+// Locates again, with the filter `fino` narrower than the detection's `marr`, ring edge `anel`
 // of the ray `perfil` (sub-pixel radii in `aneis`, rays sampled one unit apart as the continuous
-// sampling gives them; rays of fewer than two rings are left): the crossing of the narrow
-// filter's response of the same direction nearest the edge, within 2.5 samples, by a cubic
-// through the four samples around it.  Without such a crossing the edge keeps its radius.
-void RefinaUltimoAnel(const Vetor_real& marr, const Vetor_real& fino, const double* perfil,
-                      const double* distancia, Vetor_aneis& aneis);
+// sampling gives them): the crossing of the narrow filter's response of the same direction
+// nearest the edge, within 2.5 samples, by a cubic through the four samples around it.  Without
+// such a crossing the edge keeps its radius.
+void RefinaAnel(const Vetor_real& marr, const Vetor_real& fino, const double* perfil,
+                const double* distancia, Vetor_aneis& aneis, int anel);
+// RefinaAnel on the last ring of the ray and, with `anel1`, on ring 1; rays of fewer than two
+// rings are left.
+void RefinaExtremos(const Vetor_real& marr, const Vetor_real& fino, const double* perfil,
+                    const double* distancia, Vetor_aneis& aneis, bool anel1);
 
 // Filter width and maximum gap between consecutive edges for a ring count.
 double SigmaDeteccao(int numAneis);
@@ -141,7 +145,8 @@ int LacunaMaxima(int numAneis);
 // Fills the raw ring table and its counts from the image of `img` around (img.xc, img.yc), with
 // whole-pixel edges (rays through floored pixels, each edge at its sample's distance) or
 // sub-pixel edges (rays along their true direction, crossings interpolated; with
-// SubPixelEvenEnds, each ray's last ring edge located again by RefinaUltimoAnel).
+// SubPixelEvenEnds, each ray's last ring edge located again by RefinaAnel; with
+// SubPixelBothEnds, ring 1 of 16 too).
 void Detecta(const Matriz_real& img, int numAneis, int inicio, TabelaAneis& bruta,
              ContagemAneis& contagens, Correlacao modo = Correlacao::Rapida,
              zv::RingEdgeDetector detector = zv::RingEdgeDetector::WholePixel);

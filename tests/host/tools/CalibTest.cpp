@@ -427,7 +427,8 @@ TEST_F(Calib1, TheSaveNamesItsDetectorAndTheWindowPointsOutAnOldCalibration) {
       {"1.5\r\n0.025\r\n", nullptr, antigo},
       {"1.5\r\n0.025\r\n", "pixel\r\n", antigo},
       {"1.5\r\n0.025\r\n", "subpixel\r\n", antigo},
-      {"1.5\r\n0.025\r\n", "subpixel-ends\r\n", ""},
+      {"1.5\r\n0.025\r\n", "subpixel-ends\r\n", antigo},
+      {"1.5\r\n0.025\r\n", "subpixel-both-ends\r\n", ""},
       {"1.5\r\n0.025\r\n", "?\r\n",
        "Detector da calibração desconhecido: faça uma nova calibração."},
   };
@@ -441,8 +442,8 @@ TEST_F(Calib1, TheSaveNamesItsDetectorAndTheWindowPointsOutAnOldCalibration) {
   ProcessaAs4();
   model.sbtProcEsfClick();
   // The word, then the mirror law of every ring the fit calibrated.
-  EXPECT_EQ(ReadTextLines(inst.Calib(kDetectorFileName)).front(), "subpixel-ends");
-  EXPECT_EQ(ReadRingEdgeDetector(inst.Calib("Coef.txt")), RingEdgeDetector::SubPixelEvenEnds);
+  EXPECT_EQ(ReadTextLines(inst.Calib(kDetectorFileName)).front(), "subpixel-both-ends");
+  EXPECT_EQ(ReadRingEdgeDetector(inst.Calib("Coef.txt")), RingEdgeDetector::SubPixelBothEnds);
   EXPECT_EQ(ReadMirrorLaws(inst.Calib("Coef.txt")).size(),
             static_cast<size_t>(inst.records.Infos.NumAneis));
   EXPECT_EQ(view["lblDetector"].text, "");

@@ -142,9 +142,10 @@ TEST(ConverteAneis, MirrorLawsOfTheCalibrationGiveThePower) {
     bool aceitas;
   } casos[] = {
       {{acorda, acorda}, true},
-      {{acorda}, false},                                     // one ring short
-      {{acorda, {acorda.c + 0.001, acorda.d}}, false},       // 0.34 D apart at 8.3 mm
-      {{acorda, {acorda.c + 0.0002, acorda.d}}, true},       // 0.07 D apart: the same calibration
+      {{acorda}, false},                                // one ring short
+      {{acorda, acorda, acorda}, false},                // one ring too many
+      {{acorda, {acorda.c + 0.001, acorda.d}}, false},  // 0.34 D apart at 8.3 mm
+      {{acorda, {acorda.c + 0.0002, acorda.d}}, true},  // 0.07 D apart: the same calibration
   };
   for (const Caso& c : casos) {
     Coeficientes usado = coef;
@@ -158,6 +159,15 @@ TEST(ConverteAneis, MirrorLawsOfTheCalibrationGiveThePower) {
     ASSERT_TRUE(ConverteAneis(t->raios, t->contagens, usado, 2, t->potencias, dialogs));
     EXPECT_NEAR(t->potencias[17][1], 337.5 * (acorda.c + 2.0 / 20), 1e-9);
   }
+  // Ring 2 not fitted ("0" and "0"): no law for it, and no power either.
+  Coeficientes curto = coef;
+  curto.a[2] = curto.b[2] = 0;
+  UsaLeisDoEspelho({acorda}, curto);
+  ScriptedDialogs dialogs;
+  EXPECT_FALSE(ConverteAneis(t->raios, t->contagens, curto, 2, t->potencias, dialogs));
+  EXPECT_EQ(dialogs.Texts(),
+            std::vector<std::string>{"Erro ao processar o anél 2\rVerifique a calibração."});
+
   // By hand: c = 0.02, d = 2 at 20.875 px.
   coef.espelho[1] = {0.02, 2}, coef.leiDoEspelho = true;
   EXPECT_NEAR(RaioDeCurvatura(coef, 1, 20.875), 1 / 0.12, 1e-12);

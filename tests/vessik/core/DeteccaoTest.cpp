@@ -231,11 +231,10 @@ TEST(Detecta, SmallImagesSampleOutsideAsZero) {
 }
 
 // One ray through bright and dark bands 5 samples wide (the outer rings of 32 on a flat cornea),
-// each sample the mean grey over its own width: the detection filter (sigma 3) pushes the last
-// edge, which has neighbours on one side only, away from the bands; the filter half as wide puts
-// it back on the true edge.  The other edges are left as found, ring 1 too (pushed alike, by an
-// amount the calibration takes in).
-TEST(RefinaUltimoAnel, LastRingOfARayComesBackToTheTrueEdge) {
+// each sample the mean grey over its own width: the detection filter (sigma 3) pushes the first
+// and the last edge, which have neighbours on one side only, away from the bands; the filter half
+// as wide puts each back on its true edge and leaves the others as found.
+TEST(RefinaAnel, EndRingsOfARayComeBackToTheirTrueEdges) {
   constexpr int kBordas = 10;
   constexpr double kPrimeira = 20.5, kLargura = 5;  // edges at 20.5, 25.5, ..., 65.5
   double perfil[kAmostras], distancia[kAmostras], raioBorda[kAmostras];
@@ -258,18 +257,27 @@ TEST(RefinaUltimoAnel, LastRingOfARayComesBackToTheTrueEdge) {
   bordas.MarcaCruzamentos(marr);
   bordas.Classifica(canny, 1);
   RaiosSubPixel(marr, bordas, distancia, raioBorda);
-  Vetor_aneis aneis;
-  aneis.AtribuiAneis(bordas, raioBorda, 1, 32, 14);
-  const Vetor_aneis antes = aneis;
-  RefinaUltimoAnel(marr, fino, perfil, distancia, aneis);
-
-  ASSERT_GT(aneis.raio[kBordas], 0.0);
-  ASSERT_EQ(aneis.raio[kBordas + 1], 0.0);
+  Vetor_aneis detectados;
+  detectados.AtribuiAneis(bordas, raioBorda, 1, 32, 14);
+  ASSERT_GT(detectados.raio[kBordas], 0.0);
+  ASSERT_EQ(detectados.raio[kBordas + 1], 0.0);
   const double ultima = kPrimeira + (kBordas - 1) * kLargura;
-  // Measured 0.91 pixel outwards with the detection filter alone.
-  EXPECT_GT(antes.raio[kBordas] - ultima, 0.5);
-  EXPECT_NEAR(aneis.raio[kBordas], ultima, 0.02);
-  for (int j = 1; j < kBordas; ++j) EXPECT_EQ(aneis.raio[j], antes.raio[j]) << "ring " << j;
+  // Measured 0.91 pixel outwards and inwards with the detection filter alone.
+  EXPECT_GT(detectados.raio[kBordas] - ultima, 0.5);
+  EXPECT_GT(kPrimeira - detectados.raio[1], 0.5);
+
+  struct Caso {
+    bool anel1;
+    double primeira;  // where ring 1 ends
+  } casos[] = {{false, detectados.raio[1]}, {true, kPrimeira}};
+  for (const Caso& c : casos) {
+    Vetor_aneis aneis = detectados;
+    RefinaExtremos(marr, fino, perfil, distancia, aneis, c.anel1);
+    EXPECT_NEAR(aneis.raio[kBordas], ultima, 0.02) << c.anel1;
+    EXPECT_NEAR(aneis.raio[1], c.primeira, 0.02) << c.anel1;
+    for (int j = 2; j < kBordas; ++j)
+      EXPECT_EQ(aneis.raio[j], detectados.raio[j]) << "ring " << j << " " << c.anel1;
+  }
 }
 
 TEST(RefinaCentro, FindsTheBrightSpotOrKeepsTheClick) {

@@ -29,8 +29,7 @@ using test::Renderiza;
 // Largest |error| of the mean power of rings `primeiro`..N against 337.5 / R over spheres of
 // `raios`, each rendered (dx, dy) pixels off the frame's middle, with the calibration of `dir`.
 double PiorErroDosAneis(const TempDir& dir, int aneis, const std::vector<double>& raios,
-                        ScriptedDialogs& dialogs, double dx = 0, double dy = 0,
-                        int primeiro = 1) {
+                        ScriptedDialogs& dialogs, double dx = 0, double dy = 0, int primeiro = 1) {
   double pior = 0;
   std::printf("rings %d: error of each ring's mean power against 337.5 / R (D)\n", aneis);
   for (double raio : raios) {
@@ -70,11 +69,11 @@ TEST_P(Exatidao, RingPowersOfSpheresWithinTheCalibratedRange) {
 }
 
 // With sub-pixel edges and a calibration made by them, every ring reads the sphere's power,
-// ring 1 included, inside the calibrated range (7.73 to 8.91 mm), centred and off the frame's
-// middle.  Below it the mirror law holds where the straight line of "Coef.txt" would not (that
-// line reads every ring of a 7.2 mm sphere 0.06 to 0.08 D high); what is left there is ring 1,
-// which the reflex inside it pushes in by 0.09 to 0.31 pixel (16 rings) as the sphere steepens,
-// more than in proportion, and the smoothing along the meridian carries into rings 2 to 5.
+// ring 1 included, from 7.2 mm to the flattest reference sphere, centred and off the frame's
+// middle.  Below the reference spheres (7.73 to 8.91 mm) the mirror law holds where the straight
+// line of "Coef.txt" would not (that line reads every ring of a 7.2 mm sphere 0.06 to 0.08 D
+// high).  Ring 1 of 16 holds there because the narrow filter locates it; ring 1 of 32, which the
+// detection filter still locates, is pushed in faster than in proportion as the sphere steepens.
 TEST_P(Exatidao, SubPixelRingPowersOfSpheresFrom72To89Millimetres) {
   const int aneis = GetParam();
   TempDir dir;
@@ -85,17 +84,19 @@ TEST_P(Exatidao, SubPixelRingPowersOfSpheresFrom72To89Millimetres) {
     double dx, dy, limite;
     int primeiro = 1;
   } casos[] = {
-      // Measured 0.015 D with 16 rings; 0.091 D with 32, all of it ring 1 (its mean radius
+      // Measured 0.018 D with 16 rings; 0.092 D with 32, all of it ring 1 (its mean radius
       // over the rays strays 0.03 pixel from the line through the other spheres' when the
       // picture's centre falls on a pixel, the same with any interpolation of the grey values
       // or any start of the samples along the rays).
       {{7.8, 8.1, 8.4, 8.7, 8.9}, 0, 0, aneis == 16 ? 0.05 : 0.10},
-      // Measured 0.016 D with 16 rings, 0.041 D with 32.
+      // Measured 0.005 D with 16 rings, 0.045 D with 32.
       {{7.8, 8.1, 8.4, 8.7, 8.9}, 4.4, -2.7, 0.05},
-      // Measured 0.110 D with 16 rings, 0.053 D with 32, ring 1 (the whole-pixel chain's test
-      // stays above 7.5 mm).
-      {{7.2, 7.5}, 4.4, -2.7, 0.12},
-      // Rings 6 onwards, out of ring 1's reach: measured 0.007 D with 16 rings, 0.006 D with 32.
+      // Measured 0.025 D with 16 rings, 0.053 D with 32, ring 1 (0.154 and 0.077 D with the
+      // straight line, and 0.110 D with 16 rings before the narrow filter located ring 1; the
+      // whole-pixel chain's test stays above 7.5 mm).
+      {{7.2, 7.5}, 4.4, -2.7, aneis == 16 ? 0.05 : 0.06},
+      // Rings 6 onwards, out of ring 1's reach: measured 0.007 D with 16 rings, 0.006 D with 32
+      // (0.075 D with the straight line).
       {{7.2, 7.5}, 4.4, -2.7, 0.02, 6},
   };
   for (const Caso& c : casos)
@@ -129,8 +130,9 @@ TEST(Exatidao, SphereReadsTheSameOnEveryMeridian) {
 }
 
 TEST(Correlacao, FastAndDirectSumsGiveIdenticalTablesOnANoisyPicture) {
-  for (auto detector : {zv::RingEdgeDetector::WholePixel, zv::RingEdgeDetector::SubPixel,
-                        zv::RingEdgeDetector::SubPixelEvenEnds})
+  for (auto detector :
+       {zv::RingEdgeDetector::WholePixel, zv::RingEdgeDetector::SubPixel,
+        zv::RingEdgeDetector::SubPixelEvenEnds, zv::RingEdgeDetector::SubPixelBothEnds})
     for (int aneis : {16, 32}) {
       const ImagemRGB img = Renderiza(Esfera(7.9), aneis, 4);
       ScriptedDialogs dialogs;

@@ -227,6 +227,7 @@ TEST(DetectorDaCalibracao, EachCalibrationIsUsedWithItsOwnDetector) {
       {"pixel", zv::RingEdgeDetector::WholePixel, true},
       {" SubPixel ", zv::RingEdgeDetector::SubPixel, false},
       {"subpixel-ends", zv::RingEdgeDetector::SubPixelEvenEnds, false},
+      {"subpixel-both-ends", zv::RingEdgeDetector::SubPixelBothEnds, false},
   };
   for (const Caso& c : casos) {
     const std::string nome = c.arquivo ? c.arquivo : "(none)";
