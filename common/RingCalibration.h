@@ -72,8 +72,9 @@ enum class RingEdgeDetector {
   // As SubPixel, and each ray's last ring edge, which has neighbours on one side only, is
   // located again with a filter half as wide, which they hardly push.
   SubPixelEvenEnds,
-  // As SubPixelEvenEnds, and on targets of 16 rings ring 1, pushed inwards by the reflex inside
-  // it more than in proportion as the cornea steepens, is located again with the narrow filter.
+  // As SubPixelEvenEnds, and the ring before the last, and on targets of 16 rings ring 1 (pushed
+  // inwards by the reflex inside it more than in proportion as the cornea steepens), are located
+  // again with the narrow filter.
   SubPixelBothEnds,
 };
 

@@ -354,7 +354,9 @@ double CruzamentoCubico(const double* r, int i, int n) {
 // 0.49 and 0.77), which neither the calibration's line nor its mirror law takes in below the
 // reference spheres.  A filter half as wide hardly feels the neighbours at these distances
 // (within 0.03 pixel on ring 1 at every radius) but follows noise more, so it serves only the two
-// ends (ring 1 on targets of 16 rings only: see Detecta).
+// ends (ring 1 on targets of 16 rings only: see Detecta).  The edge before the last is pushed
+// inwards too, less, where the bands narrow fast (32 rings, an oblate eye: 0.08 pixel), enough
+// to swing the tangential map there by half a dioptre; the narrow filter takes it as well.
 void RefinaAnel(const Vetor_real& marr, const Vetor_real& fino, const double* perfil,
                 const double* distancia, Vetor_aneis& aneis, int anel) {
   const double raio = aneis.raio[anel];
@@ -379,12 +381,14 @@ void RefinaAnel(const Vetor_real& marr, const Vetor_real& fino, const double* pe
 }
 
 void RefinaExtremos(const Vetor_real& marr, const Vetor_real& fino, const double* perfil,
-                    const double* distancia, Vetor_aneis& aneis, bool anel1) {
+                    const double* distancia, Vetor_aneis& aneis, Extremos extremos) {
   int ultimo = 0;
   while (ultimo < kAneisMax && aneis.raio[ultimo + 1] > 0.0) ++ultimo;
   if (ultimo < 2) return;
   RefinaAnel(marr, fino, perfil, distancia, aneis, ultimo);
-  if (anel1) RefinaAnel(marr, fino, perfil, distancia, aneis, 1);
+  if (extremos.penultimo && ultimo > 2)
+    RefinaAnel(marr, fino, perfil, distancia, aneis, ultimo - 1);
+  if (extremos.primeiro) RefinaAnel(marr, fino, perfil, distancia, aneis, 1);
 }
 
 void Detecta(const Matriz_real& img, int numAneis, int inicio, TabelaAneis& bruta,
@@ -392,11 +396,15 @@ void Detecta(const Matriz_real& img, int numAneis, int inicio, TabelaAneis& brut
   const bool subPixel = detector != zv::RingEdgeDetector::WholePixel;
   const bool refinaUltimo = detector == zv::RingEdgeDetector::SubPixelEvenEnds ||
                             detector == zv::RingEdgeDetector::SubPixelBothEnds;
-  // Ring 1 of 32 lies some 13 pixels out, where the pixel grid alone moves a ring's mean radius
-  // by a few hundredths of a pixel with the picture's centre: there the narrow filter's
-  // crossing, unpushed but no steadier, would leave a pixel-centred reference sphere 0.07 D off
-  // its calibration.  Ring 1 of 16 lies twice as far out.
-  const bool refinaAnel1 = detector == zv::RingEdgeDetector::SubPixelBothEnds && numAneis == 16;
+  Extremos extremos;
+  if (detector == zv::RingEdgeDetector::SubPixelBothEnds) {
+    extremos.penultimo = true;
+    // Ring 1 of 32 lies some 13 pixels out, where the pixel grid alone moves a ring's mean
+    // radius by a few hundredths of a pixel with the picture's centre: there the narrow filter's
+    // crossing, unpushed but no steadier, would leave a pixel-centred reference sphere 0.07 D
+    // off its calibration.  Ring 1 of 16 lies twice as far out.
+    extremos.primeiro = numAneis == 16;
+  }
   const double sigma = SigmaDeteccao(numAneis);
   const int lacuna = LacunaMaxima(numAneis);
   Marr_Hildret_1d marr(sigma), fino(sigma / 2.0);
@@ -424,7 +432,7 @@ void Detecta(const Matriz_real& img, int numAneis, int inicio, TabelaAneis& brut
     bordas.Classifica(canny, std::max(1, inicio - lacuna));
     if (subPixel) RaiosSubPixel(marr, bordas, distancia, raioBorda);
     aneis.AtribuiAneis(bordas, subPixel ? raioBorda : distancia, inicio, numAneis, lacuna);
-    if (refinaUltimo) RefinaExtremos(marr, fino, perfil, distancia, aneis, refinaAnel1);
+    if (refinaUltimo) RefinaExtremos(marr, fino, perfil, distancia, aneis, extremos);
     raios->ArmazenaRaio(m, aneis);
   }
   raios->SuavizaAngulos();

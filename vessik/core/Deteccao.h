@@ -133,10 +133,15 @@ void RaiosSubPixel(const Vetor_real& marr, const Vetor_real& bordas, const doubl
 // such a crossing the edge keeps its radius.
 void RefinaAnel(const Vetor_real& marr, const Vetor_real& fino, const double* perfil,
                 const double* distancia, Vetor_aneis& aneis, int anel);
-// RefinaAnel on the last ring of the ray and, with `anel1`, on ring 1; rays of fewer than two
-// rings are left.
+// Which rings besides the last RefinaExtremos locates again.
+struct Extremos {
+  bool penultimo = false;  // the ring before the last (rays of more than two rings)
+  bool primeiro = false;   // ring 1
+};
+// RefinaAnel on the last ring of the ray and on the rings `extremos` names; rays of fewer than
+// two rings are left.
 void RefinaExtremos(const Vetor_real& marr, const Vetor_real& fino, const double* perfil,
-                    const double* distancia, Vetor_aneis& aneis, bool anel1);
+                    const double* distancia, Vetor_aneis& aneis, Extremos extremos);
 
 // Filter width and maximum gap between consecutive edges for a ring count.
 double SigmaDeteccao(int numAneis);
@@ -146,7 +151,7 @@ int LacunaMaxima(int numAneis);
 // whole-pixel edges (rays through floored pixels, each edge at its sample's distance) or
 // sub-pixel edges (rays along their true direction, crossings interpolated; with
 // SubPixelEvenEnds, each ray's last ring edge located again by RefinaAnel; with
-// SubPixelBothEnds, ring 1 of 16 too).
+// SubPixelBothEnds, the ring before it and ring 1 of 16 too).
 void Detecta(const Matriz_real& img, int numAneis, int inicio, TabelaAneis& bruta,
              ContagemAneis& contagens, Correlacao modo = Correlacao::Rapida,
              zv::RingEdgeDetector detector = zv::RingEdgeDetector::WholePixel);

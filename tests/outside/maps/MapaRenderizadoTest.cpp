@@ -281,13 +281,11 @@ TEST_F(MapaRenderizado, ScreeningIsRepeatableUnderNoiseAndDecentration) {
 // Held within 0.25 D out to 3.5 mm on every meridian (measured 0.24 D at most) and there the
 // mean within 0.1 D (measured 0.07 D at most; up to 0.13 D before the rings were placed at
 // their edges in the picture and the ring points on the cone's own edges), and beyond, out to
-// 4.5 mm wherever the rings reach on every meridian, the mean within 0.25 D (measured 0.22 D
-// at most; 1.2 to 1.8 D on the oblate ones before the outermost edge was located with the
-// narrow filter; 16 rings, Q +0.6 at 4.0 mm: +0.43 D before the calibration's mirror law read
-// its steep outer rings right, now -0.02 D).  Not held: 32 rings, Q +0.6 at 4.0 mm, measured
-// +0.50 D (+0.22 D with the straight line of "Coef.txt", whose outer powers were off): its last
-// rings are 0.11 mm apart, and from 3.7 mm out the derivative swings by about half a dioptre
-// from knot to knot while the axial map stays within 0.06 D.
+// 4.5 mm wherever the rings reach on every meridian, the mean within 0.25 D (measured 0.10 D at
+// most).  Before: 1.2 to 1.8 D on the oblate ones until the last edge was located with the
+// narrow filter; 16 rings, Q +0.6 at 4.0 mm, +0.43 D until the calibration's mirror law read its
+// steep outer rings right; 32 rings there +0.50 D until the edge before the last, pushed in by
+// 0.08 pixel, was located with the narrow filter too.
 TEST_F(MapaRenderizado, TangentialPowerOfConicoids) {
   std::printf("rings     Q   r mm  model D  mean err  worst err  axial err\n");
   for (int aneis : {16, 32})
@@ -319,7 +317,7 @@ TEST_F(MapaRenderizado, TangentialPowerOfConicoids) {
           EXPECT_EQ(n, kMeridianos) << aneis << " " << q << " " << r;
           EXPECT_LT(std::abs(pior), 0.25) << aneis << " " << q << " " << r;
           EXPECT_LT(std::abs(soma / n), 0.1) << aneis << " " << q << " " << r;
-        } else if (n == kMeridianos && !(aneis == 32 && q > 0.5)) {
+        } else if (n == kMeridianos) {
           EXPECT_LT(std::abs(soma / n), 0.25) << aneis << " " << q << " " << r;
         }
       }

@@ -232,8 +232,8 @@ TEST(Detecta, SmallImagesSampleOutsideAsZero) {
 
 // One ray through bright and dark bands 5 samples wide (the outer rings of 32 on a flat cornea),
 // each sample the mean grey over its own width: the detection filter (sigma 3) pushes the first
-// and the last edge, which have neighbours on one side only, away from the bands; the filter half
-// as wide puts each back on its true edge and leaves the others as found.
+// and the last edge, which have neighbours on one side only, away from the bands, and the one
+// before the last a little; the filter half as wide puts each back on its true edge.
 TEST(RefinaAnel, EndRingsOfARayComeBackToTheirTrueEdges) {
   constexpr int kBordas = 10;
   constexpr double kPrimeira = 20.5, kLargura = 5;  // edges at 20.5, 25.5, ..., 65.5
@@ -262,21 +262,27 @@ TEST(RefinaAnel, EndRingsOfARayComeBackToTheirTrueEdges) {
   ASSERT_GT(detectados.raio[kBordas], 0.0);
   ASSERT_EQ(detectados.raio[kBordas + 1], 0.0);
   const double ultima = kPrimeira + (kBordas - 1) * kLargura;
-  // Measured 0.91 pixel outwards and inwards with the detection filter alone.
+  // Measured 0.91 pixel outwards and inwards with the detection filter alone, and the edge
+  // before the last 0.022 pixel inwards.
   EXPECT_GT(detectados.raio[kBordas] - ultima, 0.5);
   EXPECT_GT(kPrimeira - detectados.raio[1], 0.5);
+  EXPECT_LT(detectados.raio[kBordas - 1] - (ultima - kLargura), -0.015);  // measured -0.022
 
-  struct Caso {
-    bool anel1;
-    double primeira;  // where ring 1 ends
-  } casos[] = {{false, detectados.raio[1]}, {true, kPrimeira}};
-  for (const Caso& c : casos) {
+  // Each case: the rings located again end on their true edges, the others stay as found.
+  const Extremos casos[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+  for (const Extremos& c : casos) {
     Vetor_aneis aneis = detectados;
-    RefinaExtremos(marr, fino, perfil, distancia, aneis, c.anel1);
-    EXPECT_NEAR(aneis.raio[kBordas], ultima, 0.02) << c.anel1;
-    EXPECT_NEAR(aneis.raio[1], c.primeira, 0.02) << c.anel1;
-    for (int j = 2; j < kBordas; ++j)
-      EXPECT_EQ(aneis.raio[j], detectados.raio[j]) << "ring " << j << " " << c.anel1;
+    RefinaExtremos(marr, fino, perfil, distancia, aneis, c);
+    const std::string caso = std::to_string(c.penultimo) + std::to_string(c.primeiro);
+    for (int j = 1; j <= kBordas; ++j) {
+      const bool refinado =
+          j == kBordas || (j == kBordas - 1 && c.penultimo) || (j == 1 && c.primeiro);
+      if (refinado)
+        EXPECT_NEAR(aneis.raio[j], kPrimeira + (j - 1) * kLargura, 0.02)
+            << "ring " << j << " " << caso;
+      else
+        EXPECT_EQ(aneis.raio[j], detectados.raio[j]) << "ring " << j << " " << caso;
+    }
   }
 }
 
