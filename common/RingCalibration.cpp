@@ -77,6 +77,14 @@ double MirrorRadiusMm(const MirrorLaw& law, double rho) {
   return curvature > 0 ? 1 / curvature : 0;
 }
 
+bool MirrorLawMatchesLine(const MirrorLaw& law, const RingCoefficients& line) {
+  if (line.b == 0) return true;
+  constexpr double kKeratometric = 337.5;
+  const double radius = MirrorRadiusMm(law, (kMirrorCheckRadiusMm - line.a) / line.b);
+  return radius > 0 && std::fabs(kKeratometric / radius - kKeratometric / kMirrorCheckRadiusMm) <=
+                           kMirrorCheckDioptres;
+}
+
 std::vector<MirrorLaw> FitMirrorLaws(const std::array<double, 4>& sphereRadiiMm,
                                      const std::array<std::vector<double>, 4>& rho, int rings) {
   std::array<double, 4> curvature;

@@ -57,6 +57,13 @@ struct MirrorLaw {
 // that is not positive).
 double MirrorRadiusMm(const MirrorLaw& law, double rho);
 
+// Whether ring j's mirror law and line come from one calibration: both give the radius
+// kMirrorCheckRadiusMm (the middle of the reference spheres) at the same ring radius within
+// kMirrorCheckDioptres.  A ring whose line has no slope is not compared.
+inline constexpr double kMirrorCheckRadiusMm = 8.3;
+inline constexpr double kMirrorCheckDioptres = 0.1;
+bool MirrorLawMatchesLine(const MirrorLaw& law, const RingCoefficients& line);
+
 // The least-squares mirror law of every ring over the four spheres, in dioptres (1 / R against
 // 1 / (ρ − offset)); arguments and limits as FitRingCalibration.  Throws ConvertError when a
 // ring's radii are all equal or one lies within the table's offset.

@@ -68,6 +68,14 @@ Calibracao CalibraEsferas(const std::string& dir, int aneis) {
   Calibracao out;
   out.coeficientes = FitRingCalibration(raios, rho, aneis);
   out.leisDoEspelho = FitMirrorLaws(raios, rho, aneis);
+  // Radii that follow no sphere on some ring (a ring mistaken on a sphere) part the two fits;
+  // the processing would then refuse the laws with every exam, so the exams convert with the
+  // lines, as before the laws, and the quality report shows the ring.
+  for (size_t j = 0; j < out.leisDoEspelho.size(); ++j)
+    if (!MirrorLawMatchesLine(out.leisDoEspelho[j], out.coeficientes[j])) {
+      out.leisDoEspelho.clear();
+      break;
+    }
   if (out.coeficientes.empty()) throw ConvertError("nenhum anel foi ajustado");
   out.qualidade = AvaliaCalibracao(esferas, out.coeficientes, aneis);
   return out;

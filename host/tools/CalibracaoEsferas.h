@@ -52,14 +52,15 @@ struct QualidadeCalibracao {
 
 struct Calibracao {
   std::vector<RingCoefficients> coeficientes;  // fitted rings only
-  std::vector<MirrorLaw> leisDoEspelho;        // the same rings' mirror laws
+  // The same rings' mirror laws; none when one of them does not match its line.
+  std::vector<MirrorLaw> leisDoEspelho;
   QualidadeCalibracao qualidade;
 };
 
 // Reads the four sphere files of `dir` and fits, ring by ring, R = a + b·ρ and the mirror law
-// over the four spheres; at most `aneis` rings are fitted.  Throws IoError or ConvertError when a file is
-// missing or unreadable, holds no ring, holds another number of rings than sphere 1, or when a
-// ring cannot be fitted (its four radii equal).
+// over the four spheres; at most `aneis` rings are fitted.  Throws IoError or ConvertError when a
+// file is missing or unreadable, holds no ring, holds another number of rings than sphere 1, or
+// when a ring cannot be fitted (its four radii equal).
 Calibracao CalibraEsferas(const std::string& dir, int aneis);
 
 // Empty when the processing accepts every line of a "Coef.txt" about to be written (the lines

@@ -116,14 +116,9 @@ void UsaLeisDoEspelho(const std::vector<zv::MirrorLaw>& leis, Coeficientes& coef
   while (calibrados > 0 && coef.a[calibrados] == 0 && coef.b[calibrados] == 0) --calibrados;
   if (static_cast<int>(leis.size()) != calibrados)
     throw erro(std::to_string(leis.size()) + " anéis em vez de " + std::to_string(calibrados));
-  constexpr double kRaioDoMeio = 8.3, kDiferencaMaxima = 0.1;  // mm, D
   for (int j = 1; j <= calibrados; ++j) {
     coef.espelho[j] = leis[static_cast<size_t>(j - 1)];
-    if (coef.b[j] == 0) continue;  // no line to compare with
-    const double raio = (kRaioDoMeio - coef.a[j]) / coef.b[j];
-    const double r = zv::MirrorRadiusMm(coef.espelho[j], raio);
-    if (!(r > 0) || std::fabs(kConstanteCeratometrica / r - kConstanteCeratometrica / kRaioDoMeio) >
-                        kDiferencaMaxima)
+    if (!zv::MirrorLawMatchesLine(coef.espelho[j], {coef.a[j], coef.b[j]}))
       throw erro("anel " + std::to_string(j));
   }
   coef.leiDoEspelho = true;

@@ -45,10 +45,9 @@ std::optional<Coeficientes> LeCoeficientes(const std::string& arquivo, int numAn
 
 // Takes the calibration's mirror laws into `coef` in place of its lines.  The laws must be one
 // per pair of lines up to the last pair that is not "0" and "0" (rings the calibration did not
-// fit), and agree with each line, within a tenth of a dioptre, where the line
-// gives 8.3 mm (the middle of the reference spheres): otherwise "Coef.txt" and the detector
-// file come from different calibrations, and zv::ConvertError tells the operator to calibrate
-// again.
+// fit), and each agree with its line (zv::MirrorLawMatchesLine): otherwise "Coef.txt" and the
+// detector file come from different calibrations, and zv::ConvertError tells the operator to
+// calibrate again.
 void UsaLeisDoEspelho(const std::vector<zv::MirrorLaw>& leis, Coeficientes& coef);
 
 // The radius of curvature, in millimetres, of ring j at `raio` pixels; 0 when the calibration

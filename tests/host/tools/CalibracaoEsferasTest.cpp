@@ -38,6 +38,29 @@ TEST(CalibraEsferas, PointsExactlyOnALineGiveThatLineBackForEveryRing) {
   EXPECT_FALSE(c.qualidade.Alerta());
 }
 
+// Every fitted ring gets its mirror law beside its line; a ring whose radii follow no sphere
+// (ring 5 read at 20, 60, 25 and 70 px: the line gives 8.3 mm at 46.96 px, the law 8.41 mm
+// there, 0.51 D apart) leaves the calibration without laws, so its exams convert with the lines.
+TEST(CalibraEsferas, MirrorLawsForEveryRingUnlessOneLeavesItsLine) {
+  test::TempDir dir;
+  GravaEsferas(dir.path(), 32);
+  const Calibracao boa = CalibraEsferas(dir.path(), 32);
+  ASSERT_EQ(boa.leisDoEspelho.size(), 32u);
+  EXPECT_TRUE(MirrorLawMatchesLine(boa.leisDoEspelho[4], boa.coeficientes[4]));
+
+  const double anel5[4] = {20, 60, 25, 70};
+  for (int s = 1; s <= 4; ++s) {
+    auto rho = test::AneisSobreALinha(kRaiosEsferas[s - 1], 32);
+    rho[4] = anel5[s - 1];
+    WriteFileAtomic(JoinPath(dir.path(), IntToStr(s) + ".txt"),
+                    TextoEsfera(TextoRaio(s, '.'), rho));
+  }
+  const Calibracao c = CalibraEsferas(dir.path(), 32);
+  EXPECT_EQ(c.coeficientes.size(), 32u);
+  EXPECT_TRUE(c.leisDoEspelho.empty());
+  EXPECT_EQ(c.qualidade.piorAnel, 5);
+}
+
 TEST(CalibraEsferas, ReadsCommaFilesAndFitsAtMostTheDevicesRings) {
   test::TempDir dir;
   for (int s = 1; s <= 4; ++s)
