@@ -79,10 +79,9 @@ double MirrorRadiusMm(const MirrorLaw& law, double rho) {
 
 bool MirrorLawMatchesLine(const MirrorLaw& law, const RingCoefficients& line) {
   if (line.b == 0) return true;
-  constexpr double kKeratometric = 337.5;
   const double radius = MirrorRadiusMm(law, (kMirrorCheckRadiusMm - line.a) / line.b);
-  return radius > 0 && std::fabs(kKeratometric / radius - kKeratometric / kMirrorCheckRadiusMm) <=
-                           kMirrorCheckDioptres;
+  return radius > 0 && std::fabs(kKeratometricIndex / radius -
+                                 kKeratometricIndex / kMirrorCheckRadiusMm) <= kMirrorCheckDioptres;
 }
 
 std::vector<MirrorLaw> FitMirrorLaws(const std::array<double, 4>& sphereRadiiMm,
@@ -122,8 +121,16 @@ constexpr const char* kDetectorWords[] = {"pixel", "subpixel", "subpixel-ends",
 
 }  // namespace
 
+namespace {
+
+std::string DetectorFileBeside(const std::string& coefFile) {
+  return JoinPath(ParentDirectory(coefFile), kDetectorFileName);
+}
+
+}  // namespace
+
 RingEdgeDetector ReadRingEdgeDetector(const std::string& coefFile) {
-  const std::string file = JoinPath(ParentDirectory(coefFile), kDetectorFileName);
+  const std::string file = DetectorFileBeside(coefFile);
   if (!FileExists(file)) return RingEdgeDetector::WholePixel;
   const std::vector<std::string> lines = ReadTextLines(file);
   std::string word = lines.empty() ? std::string() : lines.front();
@@ -138,7 +145,7 @@ RingEdgeDetector ReadRingEdgeDetector(const std::string& coefFile) {
 }
 
 std::vector<MirrorLaw> ReadMirrorLaws(const std::string& coefFile) {
-  const std::string file = JoinPath(ParentDirectory(coefFile), kDetectorFileName);
+  const std::string file = DetectorFileBeside(coefFile);
   if (!FileExists(file)) return {};
   std::vector<std::string> lines = ReadTextLines(file);
   const auto blank = [](const std::string& l) {

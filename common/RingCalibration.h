@@ -33,6 +33,10 @@ std::vector<RingCoefficients> FitRingCalibration(const std::array<double, 4>& sp
 // The 2 × rings lines of "Coef.txt"; rings beyond the fitted ones are 0 and 0.
 std::vector<std::string> CoefLines(const std::vector<RingCoefficients>& fit, int rings);
 
+// Keratometric index: a corneal power in dioptres is this divided by the radius of curvature in
+// millimetres.
+inline constexpr double kKeratometricIndex = 337.5;
+
 // How far the ring radii of a detected ring table lie outside the ring edges in the picture, in
 // pixels.  The detector's smoothing across meridians makes each row the mean of itself, the
 // three rows ahead and the three behind (already smoothed) plus half a pixel, so a ring of

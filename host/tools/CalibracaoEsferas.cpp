@@ -10,8 +10,6 @@
 namespace zv {
 namespace {
 
-constexpr double kIndice = 337.5;  // dioptres · millimetres
-
 bool Vazia(const std::string& linha) {
   return linha.find_first_not_of(" \t") == std::string::npos;
 }
@@ -107,7 +105,7 @@ QualidadeCalibracao AvaliaCalibracao(const std::array<ArquivoEsfera, 4>& esferas
       r.raioConhecido = esferas[s].raio;
       r.raioCalculado = coeficientes[j].a + coeficientes[j].b * esferas[s].aneis[j];
       r.residuoMm = r.raioCalculado - r.raioConhecido;
-      r.residuoD = kIndice / r.raioCalculado - kIndice / r.raioConhecido;
+      r.residuoD = kKeratometricIndex / r.raioCalculado - kKeratometricIndex / r.raioConhecido;
       const double d = std::fabs(r.residuoD);
       anel.maiorResiduoD = std::max(anel.maiorResiduoD, d);
       if (d > q.piorResiduoD || q.piorAnel == 0) {

@@ -17,7 +17,7 @@ class Dialogs;
 namespace vessik {
 
 // Keratometric constant: power in dioptres = 337.5 / radius of curvature in millimetres.
-inline constexpr double kConstanteCeratometrica = 337.5;
+inline constexpr double kConstanteCeratometrica = zv::kKeratometricIndex;
 // Chord of the sagitta, in millimetres.
 inline constexpr double kCordaSAG = 9.35;
 inline constexpr int kPassosPerfil = 301;  // profile cells 0..300 pixels
