@@ -87,10 +87,16 @@ enum class RingEdgeDetector {
   // inwards by the reflex inside it more than in proportion as the cornea steepens), are located
   // again with the narrow filter.
   SubPixelBothEnds,
+  // As SubPixelBothEnds, and ring 1 of 32 too: the same detector on targets of 16 rings.
+  SubPixelNarrowEnds,
 };
 
 // The detector a calibration made now records and the processing of its spheres uses.
-inline constexpr RingEdgeDetector kNewestRingEdgeDetector = RingEdgeDetector::SubPixelBothEnds;
+inline constexpr RingEdgeDetector kNewestRingEdgeDetector = RingEdgeDetector::SubPixelNarrowEnds;
+
+// Whether `detector` finds the edges of a target of `rings` rings as the newest one does, so a
+// new calibration would change nothing.
+bool DetectsAsTheNewest(RingEdgeDetector detector, int rings);
 
 // The file beside "Coef.txt" naming the detector in one word (line 1), and for a calibration
 // that also fitted the mirror law, that law of ring 1, 2, ... (two lines each, c then d, numbers

@@ -100,7 +100,8 @@ void TfrmCalib::MostraDetector() {
   std::string aviso;
   try {
     const std::string coef = JoinPath(dirCalibracao_, "Coef.txt");
-    if (FileExists(coef) && ReadRingEdgeDetector(coef) != kNewestRingEdgeDetector)
+    if (FileExists(coef) &&
+        !DetectsAsTheNewest(ReadRingEdgeDetector(coef), records_.Infos.NumAneis))
       aviso = "Calibração feita com o detector antigo: uma nova calibração melhora a precisão.";
   } catch (const std::exception&) {
     aviso = std::string("Detector da calibração desconhecido: faça uma nova calibração.");

@@ -182,7 +182,8 @@ void TfrmCaptura::AgendaPrevia() {
 
 void TfrmCaptura::AtualizaPrevia() {
   // The last picture of a follow-up is the most treated one: the one worth previewing.
-  const placido::Scene cena = Cenas(1).back();
+  placido::Scene cena = Cenas(1).back();
+  cena.edgeSupersample = 0;  // a rough picture, redrawn as the model is edited
   const std::string motivo = placido::ValidateScene(cena);
   if (!motivo.empty()) {
     imgPrevia_->clear();

@@ -1,11 +1,13 @@
 #include "PlacidoRenderer.h"
 
 #include <QImageWriter>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
 #include <random>
 #include <stdexcept>
+#include <vector>
 
 #include "CorneaSurface.h"
 #include "PlacidoTarget.h"
@@ -81,6 +83,30 @@ int SampleGrey(const CorneaSurface& surface, const PlacidoTarget& target, double
   return target.Grey(PlacidoTarget::Trace(x, y, point));
 }
 
+// Mean grey of a regular n x n grid of samples over the pixel square centred (dx, dy) pixels
+// from the reflection centre, symmetric about the pixel's centre, and whether every sample saw
+// the same grey.
+struct PixelSamples {
+  double grey;
+  bool uniform;
+};
+PixelSamples SamplePixel(const CorneaSurface& surface, const PlacidoTarget& target, double dx,
+                         double dy, int n) {
+  int sum = 0, first = -1;
+  bool uniform = true;
+  for (int sy = 0; sy < n; ++sy) {
+    const double y = -(dy + (sy + 0.5) / n - 0.5) * PixelMm;  // image rows grow downwards
+    for (int sx = 0; sx < n; ++sx) {
+      const double x = (dx + (sx + 0.5) / n - 0.5) * PixelMm;
+      const int grey = SampleGrey(surface, target, x, y);
+      if (first < 0) first = grey;
+      uniform = uniform && grey == first;
+      sum += grey;
+    }
+  }
+  return {static_cast<double>(sum) / (n * n), uniform};
+}
+
 }  // namespace
 
 double LimbusRadiusMm() {
@@ -106,6 +132,8 @@ std::string ValidateScene(const Scene& scene) {
   if (scene.rings != 16 && scene.rings != 32) return "the ring count must be 16 or 32";
   if (scene.supersample < 1 || scene.supersample > 16)
     return "the supersampling must lie between 1 and 16";
+  if (scene.edgeSupersample < 0 || scene.edgeSupersample > 64)
+    return "the edge supersampling must lie between 0 and 64";
   if (!Within(scene.noiseSigma, 0.0, 255.0)) return "the noise must lie between 0 and 255";
   if (!Within(scene.decentreXPx, -320.0, 320.0) || !Within(scene.decentreYPx, -240.0, 240.0))
     return "the decentration must stay within the image";
@@ -123,29 +151,43 @@ QImage Render(const Scene& scene) {
   // Pixels wholly outside the limbus see only sclera.
   const double reach = LimbusRadius / PixelMm + 1.0;
 
+  // The grey of every pixel, and which pixels a grey change crosses.
+  std::vector<double> grey(static_cast<std::size_t>(ImageWidth) * ImageHeight, ScleraGrey);
+  std::vector<char> crossed(grey.size(), 0);
+  auto index = [](int column, int row) {
+    return static_cast<std::size_t>(row) * ImageWidth + column;
+  };
+  for (int row = 0; row < ImageHeight; ++row)
+    for (int column = 0; column < ImageWidth; ++column) {
+      const double dx = column - centreX, dy = row - centreY;
+      if (dx * dx + dy * dy > reach * reach) continue;
+      const PixelSamples pixel = SamplePixel(surface, target, dx, dy, n);
+      grey[index(column, row)] = pixel.grey;
+      crossed[index(column, row)] = !pixel.uniform;
+    }
+  // An edge can cut a corner of a pixel between its grid's samples; the neighbour across that
+  // corner sees it, so the pixels next to a crossed one are sampled finely too.
+  if (scene.edgeSupersample > n)
+    for (int row = 0; row < ImageHeight; ++row)
+      for (int column = 0; column < ImageWidth; ++column) {
+        bool nearEdge = false;
+        for (int r = std::max(row - 1, 0); r <= std::min(row + 1, ImageHeight - 1); ++r)
+          for (int c = std::max(column - 1, 0); c <= std::min(column + 1, ImageWidth - 1); ++c)
+            nearEdge = nearEdge || crossed[index(c, r)] == 1;
+        const double dx = column - centreX, dy = row - centreY;
+        if (!nearEdge || dx * dx + dy * dy > reach * reach) continue;
+        grey[index(column, row)] = SamplePixel(surface, target, dx, dy, scene.edgeSupersample).grey;
+      }
+
   QImage image(ImageWidth, ImageHeight, QImage::Format_RGB32);
   GaussianNoise noise(scene.seed);
   for (int row = 0; row < ImageHeight; ++row) {
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
-    const double dy = row - centreY;
     for (int column = 0; column < ImageWidth; ++column) {
-      const double dx = column - centreX;
-      double grey = ScleraGrey;
-      if (dx * dx + dy * dy <= reach * reach) {
-        // A regular n x n grid over the pixel square, symmetric about its centre.
-        int sum = 0;
-        for (int sy = 0; sy < n; ++sy) {
-          const double y = -(dy + (sy + 0.5) / n - 0.5) * PixelMm;  // image rows grow downwards
-          for (int sx = 0; sx < n; ++sx) {
-            const double x = (dx + (sx + 0.5) / n - 0.5) * PixelMm;
-            sum += SampleGrey(surface, target, x, y);
-          }
-        }
-        grey = static_cast<double>(sum) / (n * n);
-      }
-      if (scene.noiseSigma > 0) grey += scene.noiseSigma * noise.Next();
-      const int value = static_cast<int>(std::lround(std::clamp(grey, 0.0, 255.0)));
-      line[column] = qRgb(value, value, value);
+      double value = grey[index(column, row)];
+      if (scene.noiseSigma > 0) value += scene.noiseSigma * noise.Next();
+      const int level = static_cast<int>(std::lround(std::clamp(value, 0.0, 255.0)));
+      line[column] = qRgb(level, level, level);
     }
   }
   return image;

@@ -46,7 +46,8 @@
 //  * Image. For every sample the camera ray is reflected about the surface normal and followed
 //    to the target; the sample takes the grey of what it meets (DarkGrey, BrightGrey,
 //    FixationGrey; ScleraGrey outside the limbus). A pixel is the mean of supersample^2 samples
-//    on a regular grid, which gives the ring edges their soft, partial-pixel grey. The first
+//    on a regular grid (edgeSupersample^2 next to a grey change), which gives the ring edges
+//    their soft, partial-pixel grey. The first
 //    edge met from the centre outwards is therefore dark-to-bright, and all ring edges of 7 to 9
 //    mm corneas lie within about 230 pixels of the centre, so every meridian of the 640 x 480
 //    frame (the vertical ones reach only 239 pixels) holds all of them. The reflection of a
@@ -79,6 +80,12 @@ struct Scene {
   double noiseSigma = 0;                    // Gaussian grey noise (0..255 scale)
   unsigned seed = 1;                        // noise seed
   int supersample = 4;                      // samples per pixel side (1..16)
+  // Samples per pixel side (0..64) for the pixels a grey change crosses (their supersample^2
+  // samples differ, or a neighbour's do), when more than supersample. A regular grid of a few
+  // samples per side gives the edge pixels of a ring centred on the frame the same few grey
+  // levels all round it, which moves the ring's mean radius by a few hundredths of a pixel as
+  // the ring grows, where a camera's pixel integrates the light over its whole area.
+  int edgeSupersample = 8;
 };
 
 constexpr int ImageWidth = 640;

@@ -23,12 +23,14 @@ struct Exame {
   TMatrizAng aneis{};
 };
 
-// The rings of `imagem` (640 x 480, reflection centred) converted with the calibration `coef`.
-inline std::unique_ptr<Exame> ProcessaImagem(const QImage& imagem, const std::string& coef) {
+// The rings of `imagem` (640 x 480, reflection centre at (cx, cy)) converted with the
+// calibration `coef`.
+inline std::unique_ptr<Exame> ProcessaImagem(const QImage& imagem, const std::string& coef,
+                                             double cx = 320, double cy = 240) {
   zv::UnattendedDialogs dialogos;
   auto sessao = std::make_unique<vessik::ProcessingSession>(32, 0.024, "", dialogos);
   sessao->DefineArquivoCoeficientes(coef);
-  sessao->ProcessaAneis(zv::DetectorImage(imagem), 320, 240, 8);
+  sessao->ProcessaAneis(zv::DetectorImage(imagem), cx, cy, 8);
   EXPECT_EQ(sessao->FinalizaImagem(), vessik::ResultadoFinalizacao::Armazenada);
   auto e = std::make_unique<Exame>();
   for (int k = 0; k < 360; ++k) {

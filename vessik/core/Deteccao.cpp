@@ -354,9 +354,9 @@ double CruzamentoCubico(const double* r, int i, int n) {
 // 0.49 and 0.77), which neither the calibration's line nor its mirror law takes in below the
 // reference spheres.  A filter half as wide hardly feels the neighbours at these distances
 // (within 0.03 pixel on ring 1 at every radius) but follows noise more, so it serves only the two
-// ends (ring 1 on targets of 16 rings only: see Detecta).  The edge before the last is pushed
-// inwards too, less, where the bands narrow fast (32 rings, an oblate eye: 0.08 pixel), enough
-// to swing the tangential map there by half a dioptre; the narrow filter takes it as well.
+// ends.  The edge before the last is pushed inwards too, less, where the bands narrow fast (32
+// rings, an oblate eye: 0.08 pixel), enough to swing the tangential map there by half a dioptre;
+// the narrow filter takes it as well.
 void RefinaAnel(const Vetor_real& marr, const Vetor_real& fino, const double* perfil,
                 const double* distancia, Vetor_aneis& aneis, int anel) {
   const double raio = aneis.raio[anel];
@@ -395,15 +395,16 @@ void Detecta(const Matriz_real& img, int numAneis, int inicio, TabelaAneis& brut
              ContagemAneis& contagens, Correlacao modo, zv::RingEdgeDetector detector) {
   const bool subPixel = detector != zv::RingEdgeDetector::WholePixel;
   const bool refinaUltimo = detector == zv::RingEdgeDetector::SubPixelEvenEnds ||
-                            detector == zv::RingEdgeDetector::SubPixelBothEnds;
+                            detector == zv::RingEdgeDetector::SubPixelBothEnds ||
+                            detector == zv::RingEdgeDetector::SubPixelNarrowEnds;
   Extremos extremos;
-  if (detector == zv::RingEdgeDetector::SubPixelBothEnds) {
+  if (detector == zv::RingEdgeDetector::SubPixelBothEnds ||
+      detector == zv::RingEdgeDetector::SubPixelNarrowEnds) {
     extremos.penultimo = true;
-    // Ring 1 of 32 lies some 13 pixels out, where the pixel grid alone moves a ring's mean
-    // radius by a few hundredths of a pixel with the picture's centre: there the narrow filter's
-    // crossing, unpushed but no steadier, would leave a pixel-centred reference sphere 0.07 D
-    // off its calibration.  Ring 1 of 16 lies twice as far out.
-    extremos.primeiro = numAneis == 16;
+    // The calibrations of SubPixelBothEnds were made with ring 1 of 32 located by the detection
+    // filter (its narrow crossing had seemed unsteady on pictures whose ring edges were rendered
+    // from a few samples per pixel) and keep it so.
+    extremos.primeiro = numAneis == 16 || detector == zv::RingEdgeDetector::SubPixelNarrowEnds;
   }
   const double sigma = SigmaDeteccao(numAneis);
   const int lacuna = LacunaMaxima(numAneis);

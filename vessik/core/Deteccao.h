@@ -151,7 +151,8 @@ int LacunaMaxima(int numAneis);
 // whole-pixel edges (rays through floored pixels, each edge at its sample's distance) or
 // sub-pixel edges (rays along their true direction, crossings interpolated; with
 // SubPixelEvenEnds, each ray's last ring edge located again by RefinaAnel; with
-// SubPixelBothEnds, the ring before it and ring 1 of 16 too).
+// SubPixelBothEnds, the ring before it and ring 1 of 16 too; with SubPixelNarrowEnds, ring 1 of
+// either target).
 void Detecta(const Matriz_real& img, int numAneis, int inicio, TabelaAneis& bruta,
              ContagemAneis& contagens, Correlacao modo = Correlacao::Rapida,
              zv::RingEdgeDetector detector = zv::RingEdgeDetector::WholePixel);

@@ -43,7 +43,13 @@ class ViesAmostragem : public zv::test::ComCalibracaoSimulada {
 };
 
 TEST_F(ViesAmostragem, TheModelledBiasIsTheDetectorsFourFoldPatternOnARenderedSphere) {
-  auto esfera = zv::test::Processa(placido::Cornea{}, Coef());
+  // The sphere a fraction of a pixel off the pixel grid.  Centred on a pixel, whole-pixel rays
+  // meet the same few edge pixels on every quadrant and the pattern follows their fine grey
+  // (measured 0.013 to 0.025 pixel as the edge pixels were rendered from more samples); off it,
+  // 0.029 to 0.030 pixel however rendered.
+  placido::Scene cena;
+  cena.decentreXPx = 0.3, cena.decentreYPx = 0.1;
+  auto esfera = zv::test::ProcessaImagem(placido::Render(cena), Coef(), 320.3, 240.1);
   std::vector<double> raios(32, 0.0);
   for (int j = 1; j <= 32; ++j)
     for (int k = 0; k < 360; ++k) raios[j - 1] += esfera->pixels[k][j] / 360;

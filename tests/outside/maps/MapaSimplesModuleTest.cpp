@@ -128,7 +128,9 @@ TEST_F(Mapas, VisualizarReadsThePrincipalMeridiansOfTheToricsTable) {
   EXPECT_NEAR(indices[4], indices[0] - indices[1], 1e-9);
   EXPECT_NEAR(indices[6], 30, 3);
   EXPECT_NEAR(indices[7], 120, 3);
-  EXPECT_GE(indices[8], indices[0] - 0.005);  // Kmax comes with two decimals
+  // Kmax, the grid's largest power to two decimals, against K steep fitted over a zone: the
+  // same to the hundredth on a regular toric.
+  EXPECT_GE(indices[8], indices[0] - 0.01);
   QImage imagem;
   ASSERT_TRUE(imagem.loadFromData(reinterpret_cast<const uchar*>(figura.Bytes().data()),
                                   static_cast<int>(figura.Bytes().size()), "BMP"));

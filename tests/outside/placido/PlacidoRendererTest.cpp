@@ -213,6 +213,7 @@ TEST(PlacidoRenderer, RefusesScenesItCannotRender) {
   const Scene scenes[] = {
       bad([](Scene& s) { s.rings = 20; }),
       bad([](Scene& s) { s.supersample = 0; }),
+      bad([](Scene& s) { s.edgeSupersample = 65; }),
       bad([](Scene& s) { s.noiseSigma = -1; }),
       bad([](Scene& s) { s.cornea.apicalRadiusMm = NAN; }),
       bad([](Scene& s) { s.cornea.apicalRadiusMm = 0; }),

@@ -148,7 +148,9 @@ TEST_F(Exportacao, JsonOfAToricIsValidAndItsGridsReadBackWithinAHundredthOfADiop
   EXPECT_NEAR(k["k_curvo_d"].toDouble(), 44.41, 0.25);
   EXPECT_NEAR(k["k_plano_d"].toDouble(), 42.19, 0.25);
   EXPECT_NEAR(k["eixo_curvo_graus"].toDouble(), 30, 3);
-  EXPECT_GE(doc["indices"]["kmax_d"].toDouble(), k["k_curvo_d"].toDouble());
+  // Kmax (the map's largest power) and K steep (a fit over a zone), each to two decimals, are
+  // the same to the hundredth on a regular toric.
+  EXPECT_GE(doc["indices"]["kmax_d"].toDouble(), k["k_curvo_d"].toDouble() - 0.015);
   EXPECT_EQ(doc["zernike"]["coeficientes_um"].toArray().size(), 28);
   const QJsonObject paciente = doc["cabecalho"]["paciente"].toObject();
   EXPECT_EQ(paciente["nome"].toString(), QString("Marília Araújo"));
