@@ -29,7 +29,7 @@ using vessik::ProcessingSession;
 struct Fixture {
   std::unique_ptr<vessik::ImagemRGB> image[2];  // 16 and 32 rings
   // A calibration of 16 and of 32 rings made by each detector, in the enumeration's order.
-  static constexpr int kDetectors = 4;
+  static constexpr int kDetectors = 5;
   std::string calibDir[2][kDetectors];
   zv::UnattendedDialogs dialogs;
 };
@@ -144,10 +144,10 @@ void Finishing(benchmark::State& state) {
 
 // Arguments: 16 (0) or 32 (1) rings; the detector (0 whole-pixel, 1 sub-pixel, 2 even ends,
 // 3 both ends).
-BENCHMARK(ChainFast)->ArgsProduct({{0, 1}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);
-BENCHMARK(ChainDirect)->ArgsProduct({{0, 1}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);
-BENCHMARK(DetectionFast)->ArgsProduct({{0, 1}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);
-BENCHMARK(DetectionDirect)->ArgsProduct({{0, 1}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);
+BENCHMARK(ChainFast)->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4}})->Unit(benchmark::kMillisecond);
+BENCHMARK(ChainDirect)->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4}})->Unit(benchmark::kMillisecond);
+BENCHMARK(DetectionFast)->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4}})->Unit(benchmark::kMillisecond);
+BENCHMARK(DetectionDirect)->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4}})->Unit(benchmark::kMillisecond);
 BENCHMARK(CentreRefinement)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CentreSearch)->Unit(benchmark::kMillisecond);
 BENCHMARK(CleanUp)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
