@@ -75,7 +75,7 @@ Calibracao CalibraEsferas(const std::string& dir, int aneis) {
       break;
     }
   if (out.coeficientes.empty()) throw ConvertError("nenhum anel foi ajustado");
-  out.qualidade = AvaliaCalibracao(esferas, out.coeficientes, aneis);
+  out.qualidade = AvaliaCalibracao(esferas, out.coeficientes, out.leisDoEspelho, aneis);
   return out;
 }
 
@@ -94,7 +94,9 @@ std::string RecusaDoProcessamento(const std::vector<std::string>& linhasCoef) {
 }
 
 QualidadeCalibracao AvaliaCalibracao(const std::array<ArquivoEsfera, 4>& esferas,
-                                     const std::vector<RingCoefficients>& coeficientes, int aneis) {
+                                     const std::vector<RingCoefficients>& coeficientes,
+                                     const std::vector<MirrorLaw>& leis, int aneis) {
+  const bool comLeis = leis.size() == coeficientes.size();
   QualidadeCalibracao q;
   q.aneisDoAparelho = aneis;
   for (size_t j = 0; j < coeficientes.size(); ++j) {
@@ -103,7 +105,9 @@ QualidadeCalibracao AvaliaCalibracao(const std::array<ArquivoEsfera, 4>& esferas
     for (int s = 0; s < 4; ++s) {
       ResiduoEsfera& r = anel.esferas[s];
       r.raioConhecido = esferas[s].raio;
-      r.raioCalculado = coeficientes[j].a + coeficientes[j].b * esferas[s].aneis[j];
+      const double rho = esferas[s].aneis[j];
+      r.raioCalculado =
+          comLeis ? MirrorRadiusMm(leis[j], rho) : coeficientes[j].a + coeficientes[j].b * rho;
       r.residuoMm = r.raioCalculado - r.raioConhecido;
       r.residuoD = kKeratometricIndex / r.raioCalculado - kKeratometricIndex / r.raioConhecido;
       const double d = std::fabs(r.residuoD);

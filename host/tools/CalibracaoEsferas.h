@@ -67,9 +67,12 @@ Calibracao CalibraEsferas(const std::string& dir, int aneis);
 // as written, 2 per ring); otherwise the operator's message naming the first ring it refuses.
 std::string RecusaDoProcessamento(const std::vector<std::string>& linhasCoef);
 
-// The quality of a fit against the spheres it was made from.
+// The quality of a fit against the spheres it was made from: the radius each ring gives back
+// through what the exams will convert with, the mirror laws when the fit has them (one per
+// line), the lines otherwise.
 QualidadeCalibracao AvaliaCalibracao(const std::array<ArquivoEsfera, 4>& esferas,
-                                     const std::vector<RingCoefficients>& coeficientes, int aneis);
+                                     const std::vector<RingCoefficients>& coeficientes,
+                                     const std::vector<MirrorLaw>& leis, int aneis);
 
 // The plain-text report kept beside "Coef.txt".
 std::vector<std::string> RelatorioQualidade(const QualidadeCalibracao& q, const DateTime& quando);

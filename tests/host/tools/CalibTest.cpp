@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <cmath>
 #include <cstdlib>
 
 #include "CalibFixture.h"
@@ -269,7 +270,9 @@ TEST_F(Calib16, SavingFitsTheRingsWrites32LinesAndRecordsTheTime) {
   EXPECT_TRUE(view["pnlQualidade"].visible);
   EXPECT_FALSE(view["sbtProcEsf"].enabled);
   EXPECT_EQ(view.Cell("grdQualidade", 0, 15), "16");
-  EXPECT_EQ(view.Cell("grdQualidade", 8, 15), "0.000");
+  // Sphere 4 on ring 16 through its mirror law (these spheres lie on straight lines, which no
+  // mirror quite follows: a hundredth of a dioptre).
+  EXPECT_LT(std::fabs(StrToFloat(view.Cell("grdQualidade", 8, 15))), 0.05);
   EXPECT_NE(view["lblQualidade"].text.find("Todos os anéis dentro de 0.05 D."), std::string::npos);
   const auto relatorio = ReadTextLines(inst.Calib("Qualidade.txt"));
   EXPECT_EQ(relatorio.front(), "Qualidade da calibração - 10/12/2026 15:30:05");

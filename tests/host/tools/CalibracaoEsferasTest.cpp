@@ -34,8 +34,32 @@ TEST(CalibraEsferas, PointsExactlyOnALineGiveThatLineBackForEveryRing) {
     EXPECT_NEAR(c.coeficientes[j - 1].a, test::LinhaA(j), 1e-6) << j;
     EXPECT_NEAR(c.coeficientes[j - 1].b, test::LinhaB(j), 1e-9) << j;
   }
-  EXPECT_LT(c.qualidade.piorResiduoD, 1e-4);
+  // The lines give the spheres back exactly; the quality reports the mirror laws the exams
+  // convert with, which points on straight lines do not quite follow (the next test).
+  std::array<ArquivoEsfera, 4> esferas;
+  for (int s = 0; s < 4; ++s) esferas[s] = LeArquivoEsfera(dir / (IntToStr(s + 1) + ".txt"));
+  EXPECT_LT(AvaliaCalibracao(esferas, c.coeficientes, {}, 32).piorResiduoD, 1e-4);
   EXPECT_FALSE(c.qualidade.Alerta());
+}
+
+// Spheres whose rings follow mirror laws exactly (ring 1: 1/R = 0.02 + 2.5 / (rho - 0.875),
+// ring 2: 1/R = -0.01 + 9 / (rho - 0.875); sphere 3, 8.34 mm, gives 25.899 and 70.157 px)
+// come back exactly through the laws the exams use, where the best lines leave residuals.
+TEST(CalibraEsferas, QualityIsThatOfTheMirrorLawsTheExamsConvertWith) {
+  test::TempDir dir;
+  for (int s = 1; s <= 4; ++s) {
+    const double r = kRaiosEsferas[s - 1];
+    WriteFileAtomic(dir / (IntToStr(s) + ".txt"),
+                    TextoEsfera(TextoRaio(s, '.'),
+                                {0.875 + 2.5 / (1 / r - 0.02), 0.875 + 9.0 / (1 / r + 0.01)}));
+  }
+  EXPECT_EQ(LeArquivoEsfera(dir / "3.txt").aneis, (std::vector<double>{25.899004, 70.156890}));
+  const Calibracao c = CalibraEsferas(dir.path(), 16);
+  ASSERT_EQ(c.leisDoEspelho.size(), 2u);
+  EXPECT_LT(c.qualidade.piorResiduoD, 1e-5);
+  std::array<ArquivoEsfera, 4> esferas;
+  for (int s = 0; s < 4; ++s) esferas[s] = LeArquivoEsfera(dir / (IntToStr(s + 1) + ".txt"));
+  EXPECT_GT(AvaliaCalibracao(esferas, c.coeficientes, {}, 16).piorResiduoD, 1e-3);
 }
 
 // Every fitted ring gets its mirror law beside its line; a ring whose radii follow no sphere
