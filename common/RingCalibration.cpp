@@ -117,14 +117,9 @@ namespace {
 
 // The detector file's word for each detector, in the order of the enumeration.
 constexpr const char* kDetectorWords[] = {"pixel", "subpixel", "subpixel-ends",
-                                          "subpixel-both-ends", "subpixel-narrow-ends"};
+                                          "subpixel-both-ends", "subpixel-first-centroid"};
 
 }  // namespace
-
-bool DetectsAsTheNewest(RingEdgeDetector detector, int rings) {
-  return detector == kNewestRingEdgeDetector ||
-         (rings == 16 && detector == RingEdgeDetector::SubPixelBothEnds);
-}
 
 namespace {
 

@@ -87,16 +87,15 @@ enum class RingEdgeDetector {
   // inwards by the reflex inside it more than in proportion as the cornea steepens), are located
   // again with the narrow filter.
   SubPixelBothEnds,
-  // As SubPixelBothEnds, and ring 1 of 32 too: the same detector on targets of 16 rings.
-  SubPixelNarrowEnds,
+  // As SubPixelBothEnds, and ring 1 of either target is then placed at the centroid of its grey
+  // step, which the pixel grid does not move (the narrow filter's crossing moves by up to 0.03
+  // pixel with the edge's place between two samples, 0.05 D on ring 1 of 32).
+  SubPixelFirstByCentroid,
 };
 
 // The detector a calibration made now records and the processing of its spheres uses.
-inline constexpr RingEdgeDetector kNewestRingEdgeDetector = RingEdgeDetector::SubPixelNarrowEnds;
-
-// Whether `detector` finds the edges of a target of `rings` rings as the newest one does, so a
-// new calibration would change nothing.
-bool DetectsAsTheNewest(RingEdgeDetector detector, int rings);
+inline constexpr RingEdgeDetector kNewestRingEdgeDetector =
+    RingEdgeDetector::SubPixelFirstByCentroid;
 
 // The file beside "Coef.txt" naming the detector in one word (line 1), and for a calibration
 // that also fitted the mirror law, that law of ring 1, 2, ... (two lines each, c then d, numbers

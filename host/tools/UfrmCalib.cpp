@@ -100,8 +100,7 @@ void TfrmCalib::MostraDetector() {
   std::string aviso;
   try {
     const std::string coef = JoinPath(dirCalibracao_, "Coef.txt");
-    if (FileExists(coef) &&
-        !DetectsAsTheNewest(ReadRingEdgeDetector(coef), records_.Infos.NumAneis))
+    if (FileExists(coef) && ReadRingEdgeDetector(coef) != kNewestRingEdgeDetector)
       aviso = "Calibração feita com o detector antigo: uma nova calibração melhora a precisão.";
   } catch (const std::exception&) {
     aviso = std::string("Detector da calibração desconhecido: faça uma nova calibração.");

@@ -380,6 +380,38 @@ void RefinaAnel(const Vetor_real& marr, const Vetor_real& fino, const double* pe
   if (menorDesvio < kDesvioMaximoFino) aneis.raio[anel] = melhor;
 }
 
+// The narrow filter's crossing still moves with the edge's place between two samples, by up to
+// 0.03 sample (its response is a sum over samples each holding the grey of a whole pixel), and
+// ring 1 of 32 lies so near the reflex that 0.03 pixel is 0.05 D.  The centroid of the steps
+// between successive samples across the edge does not move so: a pixel partly covered by the
+// ring holds the covered part in its grey, and the two steps either side of it share the edge's
+// place in proportion.  It needs the whole grey step inside its window and no other edge there:
+// 2.5 samples each side, where bands are 5 samples wide or more.
+void CentraNoDegrau(const double* perfil, const double* distancia, Vetor_aneis& aneis, int anel) {
+  constexpr double kMeiaJanela = 2.5;
+  const double inicial = aneis.raio[anel];
+  double centro = inicial;
+  // Twice: the second window is centred on the first one's centroid.
+  for (int passo = 0; passo < 2; ++passo) {
+    // The steps between samples j and j + 1 whose middles lie within the window.
+    const int de = static_cast<int>(std::ceil(centro - kMeiaJanela - 0.5));
+    const int ate = static_cast<int>(std::floor(centro + kMeiaJanela - 0.5));
+    if (de < 0 || ate + 1 >= kAmostras) return;
+    double momento = 0.0, degrauTotal = 0.0;
+    for (int j = de; j <= ate; ++j) {
+      if (distancia[j] == 0.0 || distancia[j + 1] == 0.0) return;
+      const double degrau = perfil[j + 1] - perfil[j];
+      momento += (distancia[j] + 0.5) * degrau;
+      degrauTotal += degrau;
+    }
+    if (degrauTotal == 0.0) return;
+    centro = momento / degrauTotal;
+    // Noise, or another edge in the window, would take it away from the filters' crossing.
+    if (!(std::abs(centro - inicial) < 1.0)) return;
+  }
+  aneis.raio[anel] = centro;
+}
+
 void RefinaExtremos(const Vetor_real& marr, const Vetor_real& fino, const double* perfil,
                     const double* distancia, Vetor_aneis& aneis, Extremos extremos) {
   int ultimo = 0;
@@ -389,6 +421,7 @@ void RefinaExtremos(const Vetor_real& marr, const Vetor_real& fino, const double
   if (extremos.penultimo && ultimo > 2)
     RefinaAnel(marr, fino, perfil, distancia, aneis, ultimo - 1);
   if (extremos.primeiro) RefinaAnel(marr, fino, perfil, distancia, aneis, 1);
+  if (extremos.primeiroNoCentroide) CentraNoDegrau(perfil, distancia, aneis, 1);
 }
 
 void Detecta(const Matriz_real& img, int numAneis, int inicio, TabelaAneis& bruta,
@@ -396,15 +429,16 @@ void Detecta(const Matriz_real& img, int numAneis, int inicio, TabelaAneis& brut
   const bool subPixel = detector != zv::RingEdgeDetector::WholePixel;
   const bool refinaUltimo = detector == zv::RingEdgeDetector::SubPixelEvenEnds ||
                             detector == zv::RingEdgeDetector::SubPixelBothEnds ||
-                            detector == zv::RingEdgeDetector::SubPixelNarrowEnds;
+                            detector == zv::RingEdgeDetector::SubPixelFirstByCentroid;
   Extremos extremos;
   if (detector == zv::RingEdgeDetector::SubPixelBothEnds ||
-      detector == zv::RingEdgeDetector::SubPixelNarrowEnds) {
+      detector == zv::RingEdgeDetector::SubPixelFirstByCentroid) {
     extremos.penultimo = true;
-    // The calibrations of SubPixelBothEnds were made with ring 1 of 32 located by the detection
-    // filter (its narrow crossing had seemed unsteady on pictures whose ring edges were rendered
-    // from a few samples per pixel) and keep it so.
-    extremos.primeiro = numAneis == 16 || detector == zv::RingEdgeDetector::SubPixelNarrowEnds;
+    // The calibrations of SubPixelBothEnds were made with ring 1 of 32 left to the detection
+    // filter and keep it so.
+    const bool centroide = detector == zv::RingEdgeDetector::SubPixelFirstByCentroid;
+    extremos.primeiro = numAneis == 16 || centroide;
+    extremos.primeiroNoCentroide = centroide;
   }
   const double sigma = SigmaDeteccao(numAneis);
   const int lacuna = LacunaMaxima(numAneis);

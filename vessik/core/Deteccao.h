@@ -133,10 +133,17 @@ void RaiosSubPixel(const Vetor_real& marr, const Vetor_real& bordas, const doubl
 // such a crossing the edge keeps its radius.
 void RefinaAnel(const Vetor_real& marr, const Vetor_real& fino, const double* perfil,
                 const double* distancia, Vetor_aneis& aneis, int anel);
+// Places ring edge `anel` of the ray `perfil` (rays sampled one unit apart, as the continuous
+// sampling gives them) at the centroid of the grey steps between successive samples within 2.5
+// samples of it, centred twice; an edge whose centroid is no number or lies a sample or more
+// away keeps its radius.
+void CentraNoDegrau(const double* perfil, const double* distancia, Vetor_aneis& aneis, int anel);
+
 // Which rings besides the last RefinaExtremos locates again.
 struct Extremos {
-  bool penultimo = false;  // the ring before the last (rays of more than two rings)
-  bool primeiro = false;   // ring 1
+  bool penultimo = false;            // the ring before the last (rays of more than two rings)
+  bool primeiro = false;             // ring 1
+  bool primeiroNoCentroide = false;  // ring 1 then placed by CentraNoDegrau
 };
 // RefinaAnel on the last ring of the ray and on the rings `extremos` names; rays of fewer than
 // two rings are left.
@@ -151,8 +158,8 @@ int LacunaMaxima(int numAneis);
 // whole-pixel edges (rays through floored pixels, each edge at its sample's distance) or
 // sub-pixel edges (rays along their true direction, crossings interpolated; with
 // SubPixelEvenEnds, each ray's last ring edge located again by RefinaAnel; with
-// SubPixelBothEnds, the ring before it and ring 1 of 16 too; with SubPixelNarrowEnds, ring 1 of
-// either target).
+// SubPixelBothEnds, the ring before it and ring 1 of 16 too; with SubPixelFirstByCentroid, ring
+// 1 of either target, then placed by CentraNoDegrau).
 void Detecta(const Matriz_real& img, int numAneis, int inicio, TabelaAneis& bruta,
              ContagemAneis& contagens, Correlacao modo = Correlacao::Rapida,
              zv::RingEdgeDetector detector = zv::RingEdgeDetector::WholePixel);

@@ -58,7 +58,7 @@ TEST(CalibracaoPontaAPonta, CalibratedOnTheRenderedSpheresVessikReadsA78mmSphere
   const std::string coef = inst.Calib("Coef.txt");
   ASSERT_EQ(ReadTextLines(coef).size(), 64u);
   // The spheres were measured with sub-pixel edges, and the calibration says so for the chain.
-  EXPECT_EQ(ReadRingEdgeDetector(coef), RingEdgeDetector::SubPixelNarrowEnds);
+  EXPECT_EQ(ReadRingEdgeDetector(coef), RingEdgeDetector::SubPixelFirstByCentroid);
 
   placido::Scene cena;
   cena.cornea.apicalRadiusMm = 7.8;

@@ -416,8 +416,8 @@ TEST_F(Calib1, EveryFailedSaveKeepsTheEarlierCoefficientsAndTheTime) {
 
 // The spheres of a new calibration are measured with sub-pixel edges: the save names that
 // detector beside "Coef.txt", and the window points out a calibration in use that an older
-// detector made (no detector file, whole-pixel or plain sub-pixel; on targets of 32 rings, the
-// detector that left ring 1 to the wide filter) or that names no known one.
+// detector made (no detector file, whole-pixel, or an earlier sub-pixel one) or that names no
+// known one.
 TEST_F(Calib1, TheSaveNamesItsDetectorAndTheWindowPointsOutAnOldCalibration) {
   const std::string antigo =
       "Calibração feita com o detector antigo: uma nova calibração "
@@ -425,36 +425,31 @@ TEST_F(Calib1, TheSaveNamesItsDetectorAndTheWindowPointsOutAnOldCalibration) {
   const struct {
     const char* coef;      // nullptr = no "Coef.txt"
     const char* detector;  // nullptr = no detector file
-    int aneis;
     std::string aviso;
   } casos[] = {
-      {nullptr, nullptr, 32, ""},
-      {"1.5\r\n0.025\r\n", nullptr, 32, antigo},
-      {"1.5\r\n0.025\r\n", "pixel\r\n", 32, antigo},
-      {"1.5\r\n0.025\r\n", "subpixel\r\n", 32, antigo},
-      {"1.5\r\n0.025\r\n", "subpixel-ends\r\n", 32, antigo},
-      {"1.5\r\n0.025\r\n", "subpixel-both-ends\r\n", 32, antigo},
-      {"1.5\r\n0.025\r\n", "subpixel-both-ends\r\n", 16, ""},
-      {"1.5\r\n0.025\r\n", "subpixel-ends\r\n", 16, antigo},
-      {"1.5\r\n0.025\r\n", "subpixel-narrow-ends\r\n", 32, ""},
-      {"1.5\r\n0.025\r\n", "?\r\n", 32,
+      {nullptr, nullptr, ""},
+      {"1.5\r\n0.025\r\n", nullptr, antigo},
+      {"1.5\r\n0.025\r\n", "pixel\r\n", antigo},
+      {"1.5\r\n0.025\r\n", "subpixel\r\n", antigo},
+      {"1.5\r\n0.025\r\n", "subpixel-ends\r\n", antigo},
+      {"1.5\r\n0.025\r\n", "subpixel-both-ends\r\n", antigo},
+      {"1.5\r\n0.025\r\n", "subpixel-first-centroid\r\n", ""},
+      {"1.5\r\n0.025\r\n", "?\r\n",
        "Detector da calibração desconhecido: faça uma nova calibração."},
   };
   for (const auto& c : casos) {
     if (c.coef) WriteFileAtomic(inst.Calib("Coef.txt"), c.coef);
     if (c.detector) WriteFileAtomic(inst.Calib(kDetectorFileName), c.detector);
-    inst.records.Infos.NumAneis = c.aneis;
     model.FormShow();
     EXPECT_EQ(view["lblDetector"].text, c.aviso)
-        << (c.coef ? "" : "no Coef.txt ") << (c.detector ? c.detector : "no detector file") << " "
-        << c.aneis << " rings";
+        << (c.coef ? "" : "no Coef.txt ") << (c.detector ? c.detector : "no detector file");
   }
-  inst.records.Infos.NumAneis = 32;
   ProcessaAs4();
   model.sbtProcEsfClick();
   // The word, then the mirror law of every ring the fit calibrated.
-  EXPECT_EQ(ReadTextLines(inst.Calib(kDetectorFileName)).front(), "subpixel-narrow-ends");
-  EXPECT_EQ(ReadRingEdgeDetector(inst.Calib("Coef.txt")), RingEdgeDetector::SubPixelNarrowEnds);
+  EXPECT_EQ(ReadTextLines(inst.Calib(kDetectorFileName)).front(), "subpixel-first-centroid");
+  EXPECT_EQ(ReadRingEdgeDetector(inst.Calib("Coef.txt")),
+            RingEdgeDetector::SubPixelFirstByCentroid);
   EXPECT_EQ(ReadMirrorLaws(inst.Calib("Coef.txt")).size(),
             static_cast<size_t>(inst.records.Infos.NumAneis));
   EXPECT_EQ(view["lblDetector"].text, "");

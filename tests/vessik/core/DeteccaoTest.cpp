@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -284,6 +285,55 @@ TEST(RefinaAnel, EndRingsOfARayComeBackToTheirTrueEdges) {
         EXPECT_EQ(aneis.raio[j], detectados.raio[j]) << "ring " << j << " " << caso;
     }
   }
+}
+
+// Ring 1 of a ray (the reflex's edge 10.5 samples inside it, ring 2 six samples out), each
+// sample the mean grey over its own width, its edge swept over the places between two samples:
+// the narrow filter's crossing moves with that place, the centroid of the grey steps puts the
+// edge back on its place each time, from the narrow crossing or from the detection filter's
+// pushed one.
+TEST(CentraNoDegrau, Ring1ComesBackToItsEdgeWhereverItFallsBetweenSamples) {
+  double piorFino = 0;
+  for (int passo = 0; passo < 10; ++passo) {
+    const double borda = 13 + passo / 10.0;
+    const double bordas[] = {borda - 10.5, borda, borda + 6, borda + 12, borda + 18};
+    double perfil[kAmostras], distancia[kAmostras];
+    for (int i = 0; i < kAmostras; ++i) {
+      distancia[i] = i;
+      double claro = 0;  // bright from the centre to the first edge, then alternating
+      for (int sub = 0; sub < 200; ++sub) {
+        const double x = i - 0.5 + (sub + 0.5) / 200;
+        const int cruzadas = static_cast<int>(std::count_if(
+            std::begin(bordas), std::end(bordas), [&](double b) { return std::fabs(x) >= b; }));
+        claro += cruzadas % 2 == 0 ? 1.0 / 200 : 0.0;
+      }
+      perfil[i] = 20 + 215 * claro;
+    }
+    Marr_Hildret_1d marr(3), fino(1.5);
+    marr.Correlaciona(perfil);  // RefinaAnel reads the edge's direction from it
+    Vetor_aneis aneis;
+    aneis.raio[1] = borda - 0.7;  // where the detection filter leaves ring 1 of 32
+    Vetor_aneis doFino = aneis;
+    RefinaAnel(marr, fino, perfil, distancia, doFino, 1);
+    piorFino = std::max(piorFino, std::fabs(doFino.raio[1] - borda));
+    for (Vetor_aneis partida : {aneis, doFino}) {
+      CentraNoDegrau(perfil, distancia, partida, 1);
+      EXPECT_NEAR(partida.raio[1], borda, 1e-9) << borda;
+    }
+  }
+  // Measured 0.027 sample at its worst.
+  EXPECT_GT(piorFino, 0.015);
+
+  // With another edge inside its window it keeps the radius it had.
+  double degrau[kAmostras], distancia[kAmostras];
+  for (int i = 0; i < kAmostras; ++i) {
+    distancia[i] = i;
+    degrau[i] = (i >= 20 && i < 22) ? 235 : 20;  // a band two samples wide
+  }
+  Vetor_aneis estreita;
+  estreita.raio[1] = 19.5;
+  CentraNoDegrau(degrau, distancia, estreita, 1);
+  EXPECT_EQ(estreita.raio[1], 19.5);
 }
 
 TEST(RefinaCentro, FindsTheBrightSpotOrKeepsTheClick) {

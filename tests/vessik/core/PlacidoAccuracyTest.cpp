@@ -73,8 +73,8 @@ TEST_P(Exatidao, RingPowersOfSpheresWithinTheCalibratedRange) {
 // ring 1 included, from 7.2 mm to the flattest reference sphere, centred and off the frame's
 // middle.  Below the reference spheres (7.73 to 8.91 mm) the mirror law holds where the straight
 // line of "Coef.txt" would not (that line reads every ring of a 7.2 mm sphere 0.06 to 0.08 D
-// high), and ring 1 holds because the narrow filter locates it: the detection filter pushes it
-// in faster than in proportion as the sphere steepens.
+// high), and ring 1 holds because it is placed at the centroid of its grey step: the detection
+// filter pushes it in faster than in proportion as the sphere steepens.
 TEST_P(Exatidao, SubPixelRingPowersOfSpheresFrom72To89Millimetres) {
   const int aneis = GetParam();
   TempDir dir;
@@ -85,16 +85,15 @@ TEST_P(Exatidao, SubPixelRingPowersOfSpheresFrom72To89Millimetres) {
     double dx, dy, limite;
     int primeiro = 1;
   } casos[] = {
-      // Measured 0.008 D with 16 rings, 0.017 D with 32 (0.049 D with ring 1 of 32 left to the
-      // detection filter, 0.078 D on pictures whose edge pixels took 3 x 3 samples: then ring
-      // 1's mean radius strayed 0.03 pixel from the line through the other spheres').
-      {{7.8, 8.1, 8.4, 8.7, 8.9}, 0, 0, 0.05},
-      // Measured 0.007 D with 16 rings, 0.022 D with 32.
-      {{7.8, 8.1, 8.4, 8.7, 8.9}, 4.4, -2.7, 0.05},
-      // Measured 0.015 D with 16 rings, 0.011 D with 32 (0.154 and 0.077 D with the straight
-      // line; 0.110 D with 16 rings and 0.077 D with 32 with ring 1 left to the detection
-      // filter; the whole-pixel chain's test stays above 7.5 mm).
-      {{7.2, 7.5}, 4.4, -2.7, 0.05},
+      // Measured 0.003 D with 16 rings, 0.013 D with 32 (ring 1 by the narrow filter: 0.008 and
+      // 0.017 D; by the detection filter, 32 rings: 0.049 D).
+      {{7.8, 8.1, 8.4, 8.7, 8.9}, 0, 0, 0.03},
+      // Measured 0.006 D with 16 rings, 0.012 D with 32 (narrow filter: 0.007 and 0.022 D).
+      {{7.8, 8.1, 8.4, 8.7, 8.9}, 4.4, -2.7, 0.03},
+      // Measured 0.006 D with 16 rings, 0.012 D with 32 (0.154 and 0.077 D with the straight
+      // line; ring 1 by the detection filter: 0.110 and 0.077 D; the whole-pixel chain's test
+      // stays above 7.5 mm).
+      {{7.2, 7.5}, 4.4, -2.7, 0.03},
       // Rings 6 onwards, out of ring 1's reach: measured 0.006 D with 16 rings, 0.004 D with 32
       // (0.075 D with the straight line).
       {{7.2, 7.5}, 4.4, -2.7, 0.02, 6},
@@ -133,7 +132,7 @@ TEST(Correlacao, FastAndDirectSumsGiveIdenticalTablesOnANoisyPicture) {
   for (auto detector :
        {zv::RingEdgeDetector::WholePixel, zv::RingEdgeDetector::SubPixel,
         zv::RingEdgeDetector::SubPixelEvenEnds, zv::RingEdgeDetector::SubPixelBothEnds,
-        zv::RingEdgeDetector::SubPixelNarrowEnds})
+        zv::RingEdgeDetector::SubPixelFirstByCentroid})
     for (int aneis : {16, 32}) {
       const ImagemRGB img = Renderiza(Esfera(7.9), aneis, 4);
       ScriptedDialogs dialogs;
@@ -150,28 +149,25 @@ TEST(Correlacao, FastAndDirectSumsGiveIdenticalTablesOnANoisyPicture) {
     }
 }
 
-// The two newest detectors differ only in ring 1 of targets of 32 rings, so a calibration of a
-// 16-ring camera made by the older one needs no renewal, and a 32-ring one keeps every other
-// ring's radii.
-TEST(Detectores, NarrowEndsMovesOnlyRing1Of32FromBothEnds) {
+// The two newest detectors differ only in ring 1, so a calibration made by the older one keeps
+// every other ring's radii.
+TEST(Detectores, FirstByCentroidMovesOnlyRing1FromBothEnds) {
   for (int aneis : {16, 32}) {
     const ImagemRGB img = Renderiza(Esfera(7.9), aneis, 2, 1.3, -0.6);
     ScriptedDialogs dialogs;
     auto ambos = std::make_unique<ProcessingSession>(aneis, 0.024, "", dialogs);
-    auto estreito = std::make_unique<ProcessingSession>(aneis, 0.024, "", dialogs);
+    auto centroide = std::make_unique<ProcessingSession>(aneis, 0.024, "", dialogs);
     ambos->DefineDetector(zv::RingEdgeDetector::SubPixelBothEnds);
-    estreito->DefineDetector(zv::RingEdgeDetector::SubPixelNarrowEnds);
-    for (auto* s : {ambos.get(), estreito.get()})
+    centroide->DefineDetector(zv::RingEdgeDetector::SubPixelFirstByCentroid);
+    for (auto* s : {ambos.get(), centroide.get()})
       s->ProcessaAneis(img, 321.3, 239.4, InicioVarredura(aneis));
-    EXPECT_TRUE(zv::DetectsAsTheNewest(zv::RingEdgeDetector::SubPixelBothEnds, aneis) ==
-                (aneis == 16));
     int anel1Mudou = 0;
     for (int k = 0; k < kAngulos; ++k) {
       for (int j = 2; j <= aneis; ++j)
-        ASSERT_EQ(ambos->bruta[k][j], estreito->bruta[k][j]) << aneis << " ring " << j;
-      anel1Mudou += ambos->bruta[k][1] != estreito->bruta[k][1];
+        ASSERT_EQ(ambos->bruta[k][j], centroide->bruta[k][j]) << aneis << " ring " << j;
+      anel1Mudou += ambos->bruta[k][1] != centroide->bruta[k][1];
     }
-    EXPECT_EQ(anel1Mudou > 300, aneis == 32) << anel1Mudou << " rays, " << aneis << " rings";
+    EXPECT_GT(anel1Mudou, 300) << aneis << " rings";
   }
 }
 

@@ -228,7 +228,7 @@ TEST(DetectorDaCalibracao, EachCalibrationIsUsedWithItsOwnDetector) {
       {" SubPixel ", zv::RingEdgeDetector::SubPixel, false},
       {"subpixel-ends", zv::RingEdgeDetector::SubPixelEvenEnds, false},
       {"subpixel-both-ends", zv::RingEdgeDetector::SubPixelBothEnds, false},
-      {"subpixel-narrow-ends", zv::RingEdgeDetector::SubPixelNarrowEnds, false},
+      {"subpixel-first-centroid", zv::RingEdgeDetector::SubPixelFirstByCentroid, false},
   };
   for (const Caso& c : casos) {
     const std::string nome = c.arquivo ? c.arquivo : "(none)";
