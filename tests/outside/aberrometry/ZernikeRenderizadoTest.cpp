@@ -79,7 +79,7 @@ TEST_F(ZernikeRenderizado, SpheresHaveNoHigherOrders) {
 }
 
 // The model's own trefoil is nil and its quadrafoil a few hundredths of a micrometre.  The
-// measured trefoil stays below 0.003 um and the quadrafoil within 0.009 um of the model's
+// measured trefoil stays below 0.003 um and the quadrafoil within 0.013 um of the model's
 // (0.04 to 0.07 um off, before each ring's point of the cone was taken as the median of what
 // its edges name: the powers' smoothing gave those points a four-fold pattern).
 TEST_F(ZernikeRenderizado, ToricsHaveNoTrefoilNorQuadrafoil) {
@@ -112,11 +112,12 @@ TEST_F(ZernikeRenderizado, PrimarySphericalAberrationOfConicoids) {
   }
 }
 
-// Decentred cones within 10 % of the model's coma: measured +1 %, 0 %, +3 % and, on the advanced
-// superior paracentral cone, +9 % (+12 % before the rings were placed at their edges in the
-// picture and the ring points on the cone's own edges, +58 % while the rings' clean-up moved
-// the measured rings of its flank 2 pixels out).  From its exact ring edges the reconstruction
-// gives +8 % (maps_elevation_test): the cone's axis passes 0.26 mm from the reflex.
+// Decentred cones within 10 % of the model's coma: measured +1 %, -4 %, +4 % and, on the advanced
+// superior paracentral cone, +9.9 % (+9 % on pictures whose edge pixels took 4 x 4 samples, +12 %
+// before the rings were placed at their edges in the picture and the ring points on the cone's own
+// edges, +58 % while the rings' clean-up moved the measured rings of its flank 2 pixels out).  From
+// its exact ring edges the reconstruction gives +8 % (maps_elevation_test): the cone's axis passes
+// 0.26 mm from the reflex.
 TEST_F(ZernikeRenderizado, ComaOfDecentredCones) {
   std::printf("cone                     coma um  model um  ratio\n");
   struct Caso {
