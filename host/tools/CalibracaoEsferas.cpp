@@ -46,9 +46,14 @@ ArquivoEsfera LeArquivoEsfera(const std::string& path) {
   return out;
 }
 
-Calibracao CalibraEsferas(const std::string& dir, int aneis) {
+std::array<ArquivoEsfera, 4> LeArquivosEsferas(const std::string& dir) {
   std::array<ArquivoEsfera, 4> esferas;
   for (int s = 0; s < 4; ++s) esferas[s] = LeArquivoEsfera(NomeEsfera(dir, s + 1));
+  return esferas;
+}
+
+Calibracao CalibraEsferas(const std::string& dir, int aneis) {
+  const std::array<ArquivoEsfera, 4> esferas = LeArquivosEsferas(dir);
   // Spheres measured with different ring sets (another cone, a cut file) cannot be fitted
   // ring against ring.
   for (int s = 0; s < 4; ++s) {

@@ -29,11 +29,13 @@ struct ArquivoEsfera {
 // Throws IoError when the file cannot be read and ConvertError when a line is no number or
 // the file holds no radius.
 ArquivoEsfera LeArquivoEsfera(const std::string& path);
+// The four sphere files "1.txt".."4.txt" of a calibration directory, read as above.
+std::array<ArquivoEsfera, 4> LeArquivosEsferas(const std::string& dir);
 
 // How far one sphere is from the radius the coefficients of one ring give back.
 struct ResiduoEsfera {
   double raioConhecido = 0;  // millimetres, line 1 of the sphere file
-  double raioCalculado = 0;  // a + b·ρ
+  double raioCalculado = 0;  // through the ring's mirror law, or its line a + b·ρ
   double residuoMm = 0;      // calculated − known
   double residuoD = 0;       // 337.5 / calculated − 337.5 / known
 };

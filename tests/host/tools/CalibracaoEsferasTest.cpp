@@ -36,9 +36,8 @@ TEST(CalibraEsferas, PointsExactlyOnALineGiveThatLineBackForEveryRing) {
   }
   // The lines give the spheres back exactly; the quality reports the mirror laws the exams
   // convert with, which points on straight lines do not quite follow (the next test).
-  std::array<ArquivoEsfera, 4> esferas;
-  for (int s = 0; s < 4; ++s) esferas[s] = LeArquivoEsfera(dir / (IntToStr(s + 1) + ".txt"));
-  EXPECT_LT(AvaliaCalibracao(esferas, c.coeficientes, {}, 32).piorResiduoD, 1e-4);
+  EXPECT_LT(AvaliaCalibracao(LeArquivosEsferas(dir.path()), c.coeficientes, {}, 32).piorResiduoD,
+            1e-4);
   EXPECT_FALSE(c.qualidade.Alerta());
 }
 
@@ -57,9 +56,8 @@ TEST(CalibraEsferas, QualityIsThatOfTheMirrorLawsTheExamsConvertWith) {
   const Calibracao c = CalibraEsferas(dir.path(), 16);
   ASSERT_EQ(c.leisDoEspelho.size(), 2u);
   EXPECT_LT(c.qualidade.piorResiduoD, 1e-5);
-  std::array<ArquivoEsfera, 4> esferas;
-  for (int s = 0; s < 4; ++s) esferas[s] = LeArquivoEsfera(dir / (IntToStr(s + 1) + ".txt"));
-  EXPECT_GT(AvaliaCalibracao(esferas, c.coeficientes, {}, 16).piorResiduoD, 1e-3);
+  EXPECT_GT(AvaliaCalibracao(LeArquivosEsferas(dir.path()), c.coeficientes, {}, 16).piorResiduoD,
+            1e-3);
 }
 
 // Every fitted ring gets its mirror law beside its line; a ring whose radii follow no sphere
